@@ -1,0 +1,76 @@
+#include "platform/system/shell_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qm {
+namespace {
+
+// Runs in the grandchild, between fork and exec: async-signal-safe calls only.
+[[noreturn]] void ExecOrReport(char* const argv[], int errorPipe) {
+  execvp(argv[0], argv);
+  int error = errno;
+  ssize_t written = write(errorPipe, &error, sizeof error);
+  (void)written;
+  _exit(127);
+}
+
+}  // namespace
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
+  if (program.empty()) return false;
+  std::vector<std::string> strings{program};
+  strings.insert(strings.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  // The grandchild reports a failed exec through this pipe; a successful exec
+  // closes it (close-on-exec), so the parent reads end-of-file.
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+  pid_t child = fork();
+  if (child < 0) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    return false;
+  }
+  if (child == 0) {
+    close(pipeFds[0]);
+    setsid();
+    pid_t grandchild = fork();
+    if (grandchild == 0) ExecOrReport(argv.data(), pipeFds[1]);
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  close(pipeFds[1]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(pipeFds[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(pipeFds[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+bool ShellOpen(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat info;
+  bool executable =
+      stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+  if (executable) {
+    // A relative name must not be looked up in PATH: it names a file here.
+    std::string program = path.find('/') == std::string::npos ? "./" + path : path;
+    return StartDetached(program, {});
+  }
+  // xdg-open would read a leading '-' as an option.
+  return StartDetached("xdg-open", {path[0] == '-' ? "./" + path : path});
+}
+
+}  // namespace qm
