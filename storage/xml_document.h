@@ -34,11 +34,16 @@ class XmlDocument {
   // Reads the file, detects its encoding and parses it. False when the file
   // cannot be read or the parse fails; a failed read leaves an empty document.
   bool LoadFile(const std::string& path);
+  // The same for the bytes of a file already in memory.
+  bool LoadBytes(std::string_view bytes);
   // Replaces the document text and parses it.
   bool SetText(std::u16string_view text);
   const std::u16string& GetText() const;
   // Writes the document in the encoding its file flags and declaration ask for.
   bool SaveFile(const std::string& path);
+  // The bytes SaveFile writes; `lost` tells whether characters could not be
+  // represented in the target encoding.
+  std::string SaveBytes(bool* lost = nullptr) const;
   // The result text of the last load, parse or save.
   const std::u16string& Report() const;
 
@@ -63,8 +68,43 @@ class XmlDocument {
   std::u16string ElementName(Position which = Position::Main) const;
 
  private:
-  struct Impl;
-  Impl* impl_;
+  // One element of the index. Offsets and lengths count UTF-16 units of the
+  // document text; element numbers start at 1 so that 0 can mean none.
+  struct Element {
+    std::uint32_t start = 0;
+    std::uint32_t start_tag_length = 0;
+    std::uint32_t length = 0;
+    std::uint32_t name_length = 0;
+    std::uint32_t end_tag_length = 0;  // 0 for an empty-element tag or one not ended
+    std::uint32_t parent = 0;
+    std::uint32_t first_child = 0;
+    std::uint32_t prev = 0;
+    std::uint32_t next = 0;
+  };
+  friend class XmlParser;
+
+  void Clear();
+  bool Parse();
+  std::uint32_t At(Position which) const;
+  std::uint32_t FirstInLevel(std::uint32_t parent) const;
+  std::uint32_t FindSibling(std::uint32_t from, std::u16string_view name) const;
+  std::u16string_view NameOf(std::uint32_t element) const;
+  std::size_t ContentStart(std::uint32_t element) const;
+  std::size_t ContentEnd(std::uint32_t element) const;
+  bool Replace(std::size_t pos, std::size_t old_length, std::u16string_view with,
+               std::uint32_t container);
+  bool ExpandEmptyElement(std::uint32_t element, std::u16string_view content);
+  void LinkAfter(std::uint32_t element, std::uint32_t prev);
+
+  std::u16string text_;
+  std::vector<Element> elements_;  // elements_[0] is unused
+  std::uint32_t first_top_ = 0;    // first top-level element
+  std::uint32_t parent_ = 0;
+  std::uint32_t main_ = 0;
+  std::uint32_t child_ = 0;
+  unsigned flags_ = 0;
+  bool malformed_ = false;
+  std::u16string report_;
 };
 
 // Escapes '<', '&' and '>' for element text.
