@@ -61,10 +61,13 @@ void SyncFolder(const std::string& folder) {
 
 FileRead ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a pipe in place of a settings file cannot hang the reader.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kFailed;
   }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::kFailed;
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

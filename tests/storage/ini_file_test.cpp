@@ -167,7 +167,12 @@ TEST(IniFile, FailedWritesLeaveTheFolderAsItWas) {
   std::filesystem::create_directory(dir.file("folder.ini"));
   EXPECT_FALSE(IniFile(dir.file("folder.ini")).WriteInt(u"S", u"k", 1));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.ini")));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  // Nor is a pipe read (which would block) or replaced.
+  ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0600), 0);
+  EXPECT_EQ(IniFile(dir.file("pipe.ini")).GetString(u"S", u"k", u"none"), u"none");
+  EXPECT_FALSE(IniFile(dir.file("pipe.ini")).WriteInt(u"S", u"k", 1));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe.ini")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(IniFile, RewriteKeepsThePermissionsOfAnExistingFile) {
