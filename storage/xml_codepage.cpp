@@ -123,8 +123,10 @@ std::u16string AttributeValue(std::u16string_view lower, std::u16string_view tex
     char16_t quote = 0;
     if (i < end && (lower[i] == u'"' || lower[i] == u'\'')) quote = lower[i++];
     const std::size_t from = i;
-    while (i < end && lower[i] != quote && lower[i] != u'>' && lower[i] != u';' &&
-           (quote != 0 || (!IsSpace(lower[i]) && lower[i] != u'/'))) {
+    while (i < end && lower[i] != u'>' && lower[i] != u';' &&
+           (quote != 0 ? lower[i] != quote
+                       : !IsSpace(lower[i]) && lower[i] != u'/' && lower[i] != u'"' &&
+                             lower[i] != u'\'')) {
       ++i;
     }
     return std::u16string(text.substr(from, i - from));
