@@ -22,11 +22,13 @@ std::string BaseFolder() {
 
 // The folder exists, is a real folder of this user and nobody else may enter it.
 bool MakePrivate(const std::string& folder) {
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  // Without the trailing '/', which would make lstat follow a symbolic link.
+  std::string path = folder.substr(0, folder.size() - 1);
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat info;
-  if (lstat(folder.c_str(), &info) != 0) return false;
+  if (lstat(path.c_str(), &info) != 0) return false;
   if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return false;
-  if ((info.st_mode & 0077) != 0 && chmod(folder.c_str(), 0700) != 0) return false;
+  if ((info.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
   return true;
 }
 

@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace qm {
 namespace {
 
 // Runs in the grandchild, between fork and exec: async-signal-safe calls only.
+// A path is run as it is; only a bare name is looked up in PATH. execv never
+// hands a file without a known executable format to a shell, execvp would.
 [[noreturn]] void ExecOrReport(char* const argv[], int errorPipe) {
-  execvp(argv[0], argv);
+  if (std::strchr(argv[0], '/') != nullptr) {
+    execv(argv[0], argv);
+  } else {
+    execvp(argv[0], argv);
+  }
   int error = errno;
   ssize_t written = write(errorPipe, &error, sizeof error);
   (void)written;
