@@ -98,9 +98,12 @@ void KeyboardLayout::Impl::Prepare() {
       }
     }
   }
+  // US virtual keys first, for every remaining key, so that a key taking
+  // a free OEM key never takes the US key of one that comes later.
+  for (const CharacterKey& key : characterKeys) assigner.Claim(key.index, keys[key.index].vk);
   for (const CharacterKey& key : characterKeys) {
-    if (assigner.Has(key.index) || assigner.Claim(key.index, keys[key.index].vk)) continue;
     // A key the layout leaves empty gets no virtual key of its own.
+    if (assigner.Has(key.index)) continue;
     if (key.base == XKB_KEY_NoSymbol && key.shifted == XKB_KEY_NoSymbol) continue;
     for (std::uint8_t vk : kOemPool) {
       if (assigner.Claim(key.index, vk)) break;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/keyboard/layout_impl.h"
+#include "platform/keyboard/virtual_keys.h"
 
 namespace qm::keyboard {
 namespace {
@@ -67,6 +68,10 @@ KeyboardLayout::~KeyboardLayout() = default;
 
 const PhysicalKey* KeyboardLayout::KeyForVk(std::uint32_t vk) const {
   if (vk == 0 || vk > 0xFF) return nullptr;
+  // Shift, Ctrl and Alt without a side are found on the left-hand key.
+  if (vk == kVkShift) vk = kVkLShift;
+  if (vk == kVkControl) vk = kVkLControl;
+  if (vk == kVkMenu) vk = kVkLMenu;
   const auto keys = PhysicalKeys();
   for (std::uint16_t prefix : {std::uint16_t{0}, kExtendedPrefix}) {
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -45,8 +45,9 @@ class KeyboardLayout {
   KeyboardLayout& operator=(const KeyboardLayout&) = delete;
 
   // The key a virtual key sits on: plain keys first, then extended ones, then
-  // the keypad keys by their Num-Lock-off keys (Clear is keypad 5). nullptr
-  // when no key gives it; Pause has no single scan code and is never found.
+  // the keypad keys by their Num-Lock-off keys (Clear is keypad 5); Shift,
+  // Ctrl and Alt without a side give the left-hand key. nullptr when no key
+  // gives it; Pause has no single scan code and is never found.
   const PhysicalKey* KeyForVk(std::uint32_t vk) const;
   // The make code of that key without its prefix, or 0 (MAPVK_VK_TO_VSC).
   std::uint8_t VkToScan(std::uint32_t vk) const;

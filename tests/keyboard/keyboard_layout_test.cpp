@@ -47,7 +47,7 @@ TEST(KeyboardLayout, VirtualKeyToScanCodeAsWindowsMapsIt) {
       {kVkSnapshot, 0x54}, {kVkNumLock, 0x45},
       {kVkLWin, 0x5B},     {kVkVolumeMute, 0x20},
       {kVkPause, 0x00},    {kVkSeparator, 0x00},
-      {kVkShift, 0x00},    {0xE9, 0x00},
+      {kVkShift, 0x2A},    {0xE9, 0x00},
   };
   for (auto [vk, scan] : cases) EXPECT_EQ(us->VkToScan(vk), scan) << std::hex << int{vk};
   EXPECT_EQ(us->VkToScan(0), 0);
