@@ -135,33 +135,22 @@ constexpr KeyCodeRecord kKeyCodes[] = {
     {196, 0xCF, 0xCF, 0},
 };
 
-// Key codes whose virtual key is the record's own, never the layout's.
-bool HasFixedVk(std::uint32_t code) {
-  auto in = [code](std::uint32_t low, std::uint32_t high) { return code >= low && code <= high; };
-  switch (code) {
-    case 0:
-    case 50:
-    case 51:
-    case 72:
-    case 133:
-    case 135:
-    case 144:
-    case 145:
-    case 195:
-    case 196:
-    case 219:
-    case 221:
-    case 222:
-    case 241:
-    case 243:
-    case 250:
-    case 255:
-      return true;
-    default:
-      return in(88, 100) || in(164, 171) || in(176, 181) || in(183, 185) || in(187, 192) ||
-             in(228, 235);
-  }
+struct Range {
+  std::uint32_t low;
+  std::uint32_t high;
+};
+
+bool InRanges(std::span<const Range> ranges, std::uint32_t value) {
+  return std::any_of(ranges.begin(), ranges.end(),
+                     [value](const Range& r) { return value >= r.low && value <= r.high; });
 }
+
+// Key codes whose virtual key is the record's own, never the layout's.
+constexpr Range kFixedVkCodes[] = {
+    {0, 0},     {50, 51},   {72, 72},   {88, 100},  {133, 133}, {135, 135}, {144, 145},
+    {164, 171}, {176, 181}, {183, 185}, {187, 192}, {195, 196}, {219, 219}, {221, 222},
+    {228, 235}, {241, 241}, {243, 243}, {250, 250}, {255, 255},
+};
 
 // Virtual keys that have an extended form on every layout: the navigation
 // keys, which share their scan codes with the keypad, and Clear.
@@ -223,7 +212,7 @@ std::uint8_t VkToKeyCode(std::uint32_t vk) {
 std::uint32_t KeyCodeToVk(std::uint32_t code, const keyboard::KeyboardLayout& layout) {
   const KeyCodeRecord* found = FindKeyCode(code);
   const KeyCodeRecord record = found ? *found : KeyCodeRecord{};
-  if (HasFixedVk(code)) return record.vk;
+  if (InRanges(kFixedVkCodes, code)) return record.vk;
   const std::uint16_t scan =
       record.prefix == 0xE0 ? static_cast<std::uint16_t>(keyboard::kExtendedPrefix | record.scan)
                             : record.scan;

@@ -1,7 +1,10 @@
 // Display names of keys: the key table (table.xml) and the user's layout.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "keypage/key_catalogue.h"
 #include "keypage/skin_value.h"
@@ -17,35 +20,32 @@ std::u16string Hex(std::uint32_t value, const char* format) {
 }
 
 // The keys whose name always comes from the key table, never from the layout.
+constexpr std::pair<std::uint32_t, std::uint32_t> kTableNamedKeys[] = {
+    {0x08, 0x09},
+    {0x0C, 0x0D},
+    {0x10, 0x14},
+    {0x1B, 0x1B},
+    {0x1D, 0x1D},
+    {0x20, 0x2F},
+    {0x5B, 0x5D},
+    {0x60, 0x7B},
+    {0x90, 0x91},
+    {0xA0, 0xB7},
+    {0xBA, 0xBB},
+    {0xBD, 0xBD},
+    {0xBF, 0xC0},
+    {0xDB, 0xDB},
+    {0xDD, 0xDE},
+    {0xFF, 0xFF},
+    {kMouseLeftDown, kMouseLeftDown},
+    {kMouseRightDown, kMouseRightDown},
+    {kMouseMiddleDown, kMouseMiddleDown},
+};
+
 bool HasTableName(std::uint32_t value) {
-  auto in = [value](std::uint32_t low, std::uint32_t high) {
-    return value >= low && value <= high;
-  };
-  switch (value) {
-    case kMouseLeftDown:
-    case kMouseRightDown:
-    case kMouseMiddleDown:
-    case 0x08:
-    case 0x09:
-    case 0x0C:
-    case 0x0D:
-    case 0x1B:
-    case 0x1D:
-    case 0x90:
-    case 0x91:
-    case 0xBA:
-    case 0xBB:
-    case 0xBD:
-    case 0xBF:
-    case 0xC0:
-    case 0xDB:
-    case 0xDD:
-    case 0xDE:
-    case 0xFF:
-      return true;
-    default:
-      return in(0x10, 0x14) || in(0x20, 0x2F) || in(0x5B, 0x5D) || in(0x60, 0x7B) || in(0xA0, 0xB7);
-  }
+  return std::any_of(
+      std::begin(kTableNamedKeys), std::end(kTableNamedKeys),
+      [value](const auto& range) { return value >= range.first && value <= range.second; });
 }
 
 }  // namespace

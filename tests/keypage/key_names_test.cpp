@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "keypage/key_catalogue.h"
 #include "platform/keyboard/virtual_keys.h"
 #include "temp_dir.h"
@@ -114,6 +117,22 @@ TEST_F(KeyNames, AnAmpersandIsDoubledForCaptions) {
   const std::uint8_t vk = dvp->VkOf(*KeyByScan(0x02));
   ASSERT_NE(vk, 0);
   EXPECT_EQ(LayoutKeyName(*names_, vk, *dvp), u"&&");
+}
+
+TEST(KeyNameTable, ExactlyTheNamedKeysShowVkNamesWhenTheTableLacksThem) {
+  std::set<std::uint32_t> named = {0x08, 0x09, 0x0C, 0x0D, 0x1B, 0x1D, 0x90, 0x91, 0xBA,
+                                   0xBB, 0xBD, 0xBF, 0xC0, 0xDB, 0xDD, 0xDE, 0xFF};
+  for (auto [low, high] :
+       {std::pair{0x10, 0x14}, {0x20, 0x2F}, {0x5B, 0x5D}, {0x60, 0x7B}, {0xA0, 0xB7}}) {
+    for (int v = low; v <= high; ++v) named.insert(static_cast<std::uint32_t>(v));
+  }
+  const KeyNameTable& empty = KeyNameTableAt("/nonexistent/table.xml");
+  auto none = KeyboardLayout::WithoutKeymap();
+  for (std::uint32_t v = 0; v <= 0x208; ++v) {
+    const bool isNamed = named.count(v) > 0 || v == 0x201 || v == 0x204 || v == 0x207;
+    const std::u16string name = KeyDisplayName(empty, v, *none);
+    EXPECT_EQ(name.starts_with(u"VK:"), isNamed) << std::hex << v;
+  }
 }
 
 TEST(KeyNameTable, IsReadOnceAndKept) {
