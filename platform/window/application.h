@@ -1,5 +1,7 @@
-// Start-up of a Qt program of the system.
+// Start-up and end of a Qt program of the system.
 #pragma once
+
+#include <functional>
 
 namespace qm {
 
@@ -8,5 +10,10 @@ namespace qm {
 // is one, and Qt's offscreen platform when there is none or it cannot be
 // reached, so a program without a display keeps running.
 void PrepareQtPlatform();
+
+// Runs action on the user-interface thread when the process gets SIGTERM,
+// SIGINT or SIGHUP (the end of a session, Ctrl+C, a closed terminal). Call
+// once the application object exists.
+void OnTerminationSignal(std::function<void()> action);
 
 }  // namespace qm

@@ -88,6 +88,8 @@ bool Window::Create(std::u16string_view title, std::uint32_t style, std::uint32_
     DestroyWindow();
     return false;
   }
+  // Other processes find the window once its creation is complete.
+  if (exists()) registry::Publish(handle_);
   if (exists() && (style & WS_VISIBLE)) ShowWindow(true);
   return exists();
 }

@@ -14,6 +14,7 @@ struct Entry {
   HWND parent;
   bool topLevel;
   std::u16string title;
+  bool published = false;  // reachable from other processes
 };
 
 struct Table {
@@ -56,8 +57,20 @@ HWND Add(Window* window, HWND parent, bool topLevel, std::u16string_view title) 
     hwnd = HWND{++t.lastHandle};
     t.entries.emplace(key(hwnd), Entry{window, parent, topLevel, std::u16string(title)});
   }
-  if (topLevel && !title.empty()) bus::PublishTitle(std::u16string(title));
   return hwnd;
+}
+
+void Publish(HWND hwnd) {
+  Table& t = table();
+  std::u16string title;
+  {
+    std::lock_guard lock(t.mutex);
+    auto it = t.entries.find(key(hwnd));
+    if (it == t.entries.end() || it->second.published) return;
+    it->second.published = true;
+    if (it->second.topLevel) title = it->second.title;
+  }
+  if (!title.empty()) bus::PublishTitle(title);
 }
 
 void Remove(HWND hwnd) {
@@ -67,7 +80,7 @@ void Remove(HWND hwnd) {
     std::lock_guard lock(t.mutex);
     auto it = t.entries.find(key(hwnd));
     if (it == t.entries.end()) return;
-    if (it->second.topLevel) withdrawn = it->second.title;
+    if (it->second.topLevel && it->second.published) withdrawn = it->second.title;
     t.entries.erase(it);
   }
   if (!withdrawn.empty()) bus::WithdrawTitle(withdrawn);
@@ -76,16 +89,16 @@ void Remove(HWND hwnd) {
 void SetTitle(HWND hwnd, std::u16string_view title) {
   Table& t = table();
   std::u16string old;
-  bool topLevel = false;
+  bool published = false;
   {
     std::lock_guard lock(t.mutex);
     auto it = t.entries.find(key(hwnd));
     if (it == t.entries.end() || it->second.title == title) return;
     old = it->second.title;
     it->second.title = title;
-    topLevel = it->second.topLevel;
+    published = it->second.topLevel && it->second.published;
   }
-  if (!topLevel) return;
+  if (!published) return;
   if (!title.empty()) bus::PublishTitle(std::u16string(title));
   if (!old.empty()) bus::WithdrawTitle(old);
 }

@@ -17,6 +17,9 @@ class Window;
 namespace registry {
 
 HWND Add(Window* window, HWND parent, bool topLevel, std::u16string_view title);
+// Makes a created top-level window reachable from other processes by its
+// title (now and after every change of title).
+void Publish(HWND hwnd);
 void Remove(HWND hwnd);
 void SetTitle(HWND hwnd, std::u16string_view title);
 

@@ -1,10 +1,6 @@
 #include "tools/quillmarkctl/listen.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QApplication>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
 
 #include "platform/bus/bus_server.h"
@@ -13,14 +9,6 @@
 
 namespace qm::ctl {
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-  char byte = 1;
-  ssize_t written = write(signalPipe[1], &byte, 1);
-  (void)written;
-}
 
 // Prints one line per message: "PATH 0xMSG 0xWPARAM 0xLPARAM".
 class PrintingWindow : public Window {
@@ -54,13 +42,7 @@ std::string Utf8(const std::u16string& text) {
 int Listen(int argc, char** argv, const TitlePath& path) {
   PrepareQtPlatform();
   QApplication app(argc, argv);
-  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
+  OnTerminationSignal([] { QApplication::quit(); });
 
   std::string topPath = Utf8(path.top);
   PrintingWindow top(topPath);

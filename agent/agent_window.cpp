@@ -1,0 +1,133 @@
+#include "agent/agent_window.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/bus/message_bus.h"
+#include "platform/window/quillmark_messages.h"
+#include "storage/data_folder.h"
+#include "storage/profile_file.h"
+#include "storage/text.h"
+
+namespace qm {
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+CAgentWnd::CAgentWnd(AgentFolders folders) : folders_(std::move(folders)), config_(folders_.data) {}
+
+bool CAgentWnd::CreateAgentWindow() {
+  return Create(kAgentTitle, WS_POPUP, 0, QRect(1, 1, 1, 1), nullptr);
+}
+
+LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      return OnCreate();
+    case WM_TIMER:
+      OnTimer(wParam);
+      break;
+    case UM_SELECT_PROFILE: {
+      // Only the low byte carries the index. The value is used as an index
+      // into the profile list later, so anything but 0..3 is not taken.
+      std::uint8_t index = LOBYTE(wParam);
+      if (index < kProfileCount) settings_.config.Profile = index;
+      return 1;
+    }
+    case UM_RELOAD_SETTINGS:
+      ReloadSettings();
+      return 1;
+    case WM_DESTROY:
+      KillTimer(TIMER_FOREGROUND);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProc(msg, wParam, lParam);
+}
+
+LRESULT CAgentWnd::OnCreate() {
+  SetWindowText(kAgentTitle);
+  ReloadSettings();
+  WriteFirstRunDefaults();
+  return 0;
+}
+
+void CAgentWnd::OnTimer(WPARAM id) {
+  if (id == TIMER_LAUNCH_GUARD) {
+    launchGuard_ = 0;
+    KillTimer(TIMER_LAUNCH_GUARD);
+  }
+}
+
+// Writes the default profile files on the first start: when the current
+// profile's INI file is missing. That file is written with the profile list,
+// which on the very first start happens before the Profiles folder exists, so
+// the test also passes on later starts; a profile file that exists already
+// holds the user's settings and is therefore never replaced.
+void CAgentWnd::WriteFirstRunDefaults() {
+  const PROFILE_ICONINFO& current = settings_.list[settings_.config.Profile];
+  std::optional<std::string> ini = config_.ProfileIniPath(FieldText(current.ProfileName));
+  if (ini && FileExists(*ini)) return;
+  CreateFolders(ProfilesFolder());
+  bool currentWritten = false;
+  for (int i = 0; i < kProfileCount; ++i) {
+    std::u16string name = FieldText(settings_.list[i].ProfileName);
+    std::string path = ProfileFilePath(name, ProfilesFolder());
+    if (path.empty() || FileExists(path)) continue;
+    ProfileSettings defaults{};
+    ValidateProfile(defaults, true, i);
+    bool written = WriteProfileFile(defaults, name, ProfilesFolder());
+    currentWritten |= written && i == settings_.config.Profile;
+  }
+  CreateFolders(folders_.data + "Macros/");
+  // The current profile was loaded before its file existed; keep the copy in
+  // memory equal to the file, which later keyboard changes are written back to.
+  if (currentWritten) SwitchProfile(settings_.config.Profile, true);
+}
+
+void CAgentWnd::ReloadSettings() {
+  std::memset(&settings_, 0, sizeof settings_);
+  ValidateConfig(settings_.config);
+  ValidateProfile(settings_.profile, false, settings_.config.Profile);
+  for (int i = 0; i < kProfileCount; ++i) {
+    settings_.list[i].ProfileID = i;
+    CopyToField(settings_.list[i].ProfileName, u"Profile " + DecimalText(i));
+  }
+  if (!config_.ConfigExists()) config_.WriteSettings(settings_.config);
+  config_.ReadConfig(settings_.config, settings_.list);
+  ValidateConfig(settings_.config);
+  ValidateProfile(settings_.profile, false, settings_.config.Profile);
+  SwitchProfile(settings_.config.Profile, true);
+  for (int i = 0; i < kProfileCount; ++i) {
+    config_.ReadLinkedPrograms(FieldText(settings_.list[i].ProfileName), links_[i]);
+  }
+}
+
+void CAgentWnd::SwitchProfile(int index, bool force) {
+  if (index < 0 || index >= kProfileCount) return;
+  if (index != settings_.config.Profile) {
+    settings_.config.Profile = static_cast<std::uint8_t>(index);
+    config_.WriteSettings(settings_.config);
+    PostToPage(UM_SELECT_PROFILE, 0, index);
+  } else if (!force) {
+    return;
+  }
+  ProfileSettings& profile = settings_.profile;
+  std::memset(&profile, 0, sizeof profile);
+  ValidateProfile(profile, false, 0);
+  ReadProfileFile(FieldText(settings_.list[index].ProfileName), ProfilesFolder(), profile);
+  ValidateProfile(profile, false, 0);
+}
+
+bool CAgentWnd::PostToPage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return PostByTitle({kFrameTitle, kPageTitle}, msg, wParam, lParam);
+}
+
+}  // namespace qm

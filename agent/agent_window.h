@@ -1,0 +1,54 @@
+// CAgentWnd: the agent's hidden main window. Everything the agent does
+// happens in reaction to a message to this window, on the user-interface
+// thread; it keeps the in-memory settings that the handlers work on.
+#pragma once
+
+#include <cstdint>
+
+#include "agent/agent_settings.h"
+#include "platform/window/window.h"
+#include "storage/config_file.h"
+
+namespace qm {
+
+class CAgentWnd : public Window {
+ public:
+  explicit CAgentWnd(AgentFolders folders);
+
+  // A pop-up that is never shown, titled "Quillmark_Agent", 1 x 1 at (1,1),
+  // without parent; creation runs OnCreate.
+  bool CreateAgentWindow();
+
+  // Re-reads config.ini, the profile list, the current profile and every
+  // profile's linked programs from the settings files.
+  void ReloadSettings();
+  // Makes profile index (0..3) the current one and loads its profile file.
+  // A change of index is written to config.ini and posted to the page; with
+  // the same index only force reloads the file.
+  void SwitchProfile(int index, bool force);
+  // Posts to the settings page: the child "Quillmark" of the top-level
+  // window "Quillmark". False when either window is missing.
+  bool PostToPage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  const AgentSettings& settings() const { return settings_; }
+  const LinkedPrograms& linkedPrograms(int index) const { return links_[index]; }
+  const AgentFolders& folders() const { return folders_; }
+  bool launchGuard() const { return launchGuard_ != 0; }
+
+ protected:
+  LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  LRESULT OnCreate();
+  void OnTimer(WPARAM id);
+  void WriteFirstRunDefaults();
+  std::string ProfilesFolder() const { return folders_.data + "Profiles/"; }
+
+  AgentFolders folders_;
+  ConfigFile config_;
+  std::uint8_t launchGuard_ = 0;  // 1 while a guarded key launch waits out its pause
+  AgentSettings settings_{};
+  LinkedPrograms links_[kProfileCount]{};
+};
+
+}  // namespace qm
