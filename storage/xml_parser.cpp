@@ -22,14 +22,18 @@ constexpr std::array<bool, 128> MakeNameEndTable() {
 
 constexpr std::array<bool, 128> kNameEnd = MakeNameEndTable();
 
-bool IsSpace(char16_t c) {
+inline bool IsSpace(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+inline bool IsNameEnd(char16_t c) {
+  return c < 128 && kNameEnd[c];
 }
 
 }  // namespace
 
 bool EndsName(char16_t c) {
-  return c < 128 && kNameEnd[c];
+  return IsNameEnd(c);
 }
 
 std::size_t FindUnit(const char16_t* s, std::size_t pos, std::size_t end, char16_t c) {
@@ -101,7 +105,7 @@ std::size_t XmlParser::Markup(std::size_t pos) {
   if (c == u'/') return EndTag(pos);
   if (c == u'!') return Bang(pos);
   if (c == u'?') return SkipTo(pos, u"?>", u"Processing instruction");
-  if (EndsName(c)) {
+  if (IsNameEnd(c)) {
     Error(u"Incorrect tag name character", pos);
     return pos + 1;
   }
@@ -159,7 +163,7 @@ std::size_t XmlParser::Doctype(std::size_t pos) {
 }
 
 std::size_t XmlParser::NameEnd(std::size_t pos) const {
-  while (pos < n_ && !EndsName(s_[pos])) ++pos;
+  while (pos < n_ && !IsNameEnd(s_[pos])) ++pos;
   return pos;
 }
 
@@ -170,7 +174,7 @@ std::size_t XmlParser::TagEnd(std::size_t i, bool& incorrect) const {
     const char16_t c = s_[i];
     if (c == u'>') return i + 1;
     if (c == u'/' && i + 1 < n_ && s_[i + 1] == u'>') return i + 2;
-    if (EndsName(c)) break;
+    if (IsNameEnd(c)) break;
     // An attribute: name, '=', quoted value.
     i = NameEnd(i);
     while (i < n_ && IsSpace(s_[i])) ++i;
