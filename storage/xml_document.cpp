@@ -257,6 +257,13 @@ bool XmlDocument::LoadBytes(std::string_view bytes) {
     if (name.empty() && bytes.front() == '<') name = u"UTF-8";
   }
   xml::Encoding encoding = xml::ResolveEncoding(name);
+  if (!bom && WideEncodingWithoutMark(bytes).empty() && encoding.codec != xml::Codec::kUtf8 &&
+      encoding.codec != xml::Codec::kCodePage) {
+    // An 8-bit file that declares a wide encoding (as some tools write
+    // "utf-16" into UTF-8 files): its bytes are what counts.
+    name = u"UTF-8";
+    encoding = {xml::Codec::kUtf8, {}};
+  }
   if (name.empty()) {
     report_ = u"(used UTF-8 detection) ";
     if (xml::LooksLikeUtf8(body)) {

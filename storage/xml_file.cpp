@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,7 +95,16 @@ int ReadWholeFile(const std::string& path, std::string& bytes) {
   }
 }
 
-int WriteFileAtomically(const std::string& path, std::string_view bytes) {
+int WriteFileAtomically(const std::string& link_path, std::string_view bytes) {
+  // A symbolic link stays a link: the file it points to is replaced.
+  std::string path = link_path;
+  struct stat link {};
+  if (::lstat(link_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(link_path.c_str(), nullptr);
+    if (resolved == nullptr) return errno;
+    path = resolved;
+    std::free(resolved);
+  }
   struct stat target {};
   const bool exists = ::stat(path.c_str(), &target) == 0;
   if (exists && S_ISDIR(target.st_mode)) return EISDIR;

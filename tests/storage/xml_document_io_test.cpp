@@ -72,6 +72,8 @@ TEST(XmlDocumentLoad, EncodingIsTakenFromMarkDeclarationOrContent) {
        u"(used UTF-8 detection) UTF-8 length 10 to 9 wide chars "},
       {"no mark, no declaration, not UTF-8", " <a>caf\xE9</a>", u"caf\u00E9", 0,
        u"(used UTF-8 detection) ANSI length 12 to 12 wide chars "},
+      {"8-bit file declaring UTF-16", "<?xml version=\"1.0\" encoding=\"utf-16\"?><a>\xC3\xA9</a>",
+       u"\u00E9", 0, u"UTF-8 length 48 to 47 wide chars "},
       {"UTF-16LE without mark",
        Utf16LeBytes(u"<?xml version=\"1.0\" encoding=\"utf-16\"?><a>x</a>"), u"x", 0,
        u"UTF-16LE length 94 to 47 wide chars "},
@@ -228,6 +230,17 @@ TEST(XmlDocumentSave, ReplacesTheFileWholeAndKeepsItsMode) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST(XmlDocumentSave, SymbolicLinkStaysALink) {
+  TempDir dir;
+  WriteBytes(dir.file("real.xml"), "<old/>");
+  std::filesystem::create_symlink("real.xml", dir.file("link.xml"));
+  XmlDocument doc;
+  doc.SetText(u"<new/>");
+  ASSERT_TRUE(doc.SaveFile(dir.file("link.xml")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.xml")));
+  EXPECT_EQ(ReadBytes(dir.file("real.xml")), "<new/>");
 }
 
 }  // namespace
