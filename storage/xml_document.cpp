@@ -53,6 +53,55 @@ std::u16string WideEncodingWithoutMark(std::string_view bytes) {
   return {};
 }
 
+struct Detected {
+  std::u16string name;  // empty for the default code page
+  xml::Encoding encoding;
+  unsigned flags = 0;     // of a byte order mark
+  std::string_view body;  // the bytes after the mark
+  bool used_detection = false;
+};
+
+// The encoding of a file: its byte order mark, else a wide encoding's
+// pattern, else its declaration, else UTF-8 for a file that starts with '<',
+// else UTF-8 when its bytes are valid UTF-8, else the default code page.
+Detected DetectEncoding(std::string_view bytes) {
+  Detected d;
+  d.body = bytes;
+  for (const ByteOrderMark& mark : kMarks) {
+    if (bytes.starts_with(mark.bytes)) {
+      d.name = mark.name;
+      d.flags = mark.flag;
+      d.body.remove_prefix(mark.bytes.size());
+      d.encoding = xml::ResolveEncoding(d.name);
+      return d;
+    }
+  }
+  d.name = WideEncodingWithoutMark(bytes);
+  if (!d.name.empty()) {
+    d.encoding = xml::ResolveEncoding(d.name);
+    return d;
+  }
+  std::u16string head;
+  xml::AppendUtf8AsUtf16(bytes.substr(0, kHeadBytes), head);
+  d.name = xml::DeclaredEncoding(head);
+  if (d.name.empty() && bytes.front() == '<') d.name = u"UTF-8";
+  d.encoding = xml::ResolveEncoding(d.name);
+  if (d.encoding.codec != xml::Codec::kUtf8 && d.encoding.codec != xml::Codec::kCodePage) {
+    // An 8-bit file that declares a wide encoding (as some tools write
+    // "utf-16" into UTF-8 files): its bytes are what counts.
+    d.name = u"UTF-8";
+    d.encoding = {xml::Codec::kUtf8, {}};
+  }
+  if (d.name.empty()) {
+    d.used_detection = true;
+    if (xml::LooksLikeUtf8(bytes)) {
+      d.name = u"UTF-8";
+      d.encoding = {xml::Codec::kUtf8, {}};
+    }
+  }
+  return d;
+}
+
 struct Decoded {
   std::u16string text;
   std::size_t nulls = 0;
@@ -237,49 +286,19 @@ bool XmlDocument::LoadBytes(std::string_view bytes) {
     report_ = u"0 length ";
     return Parse();
   }
-  std::u16string name;
-  std::string_view body = bytes;
-  bool bom = false;
-  for (const ByteOrderMark& mark : kMarks) {
-    if (bytes.starts_with(mark.bytes)) {
-      name = mark.name;
-      flags_ = mark.flag;
-      bom = true;
-      body.remove_prefix(mark.bytes.size());
-      break;
-    }
-  }
-  if (!bom) name = WideEncodingWithoutMark(bytes);
-  if (name.empty()) {
-    std::u16string head;
-    xml::AppendUtf8AsUtf16(bytes.substr(0, kHeadBytes), head);
-    name = xml::DeclaredEncoding(head);
-    if (name.empty() && bytes.front() == '<') name = u"UTF-8";
-  }
-  xml::Encoding encoding = xml::ResolveEncoding(name);
-  if (!bom && WideEncodingWithoutMark(bytes).empty() && encoding.codec != xml::Codec::kUtf8 &&
-      encoding.codec != xml::Codec::kCodePage) {
-    // An 8-bit file that declares a wide encoding (as some tools write
-    // "utf-16" into UTF-8 files): its bytes are what counts.
-    name = u"UTF-8";
-    encoding = {xml::Codec::kUtf8, {}};
-  }
-  if (name.empty()) {
-    report_ = u"(used UTF-8 detection) ";
-    if (xml::LooksLikeUtf8(body)) {
-      name = u"UTF-8";
-      encoding = {xml::Codec::kUtf8, {}};
-    }
-  }
-  Decoded decoded = DecodeBytes(body, encoding);
-  report_.append(name.empty() ? u"ANSI" : name);
-  if (bom) report_.append(u" BOM +");
+  const Detected d = DetectEncoding(bytes);
+  flags_ = d.flags;
+  Decoded decoded = DecodeBytes(d.body, d.encoding);
+  if (d.used_detection) report_ = u"(used UTF-8 detection) ";
+  report_.append(d.name.empty() ? u"ANSI" : d.name);
+  if (d.flags != 0) report_.append(u" BOM +");
   report_.append(u" length ").append(Number(bytes.size())).append(u" ");
-  if (encoding.codec == xml::Codec::kUtf16BE || encoding.codec == xml::Codec::kUtf32BE) {
+  if (d.encoding.codec == xml::Codec::kUtf16BE || d.encoding.codec == xml::Codec::kUtf32BE) {
     report_.append(u"endian swap ");
   }
-  if (decoded.nulls > 0)
+  if (decoded.nulls > 0) {
     report_.append(u"(").append(Number(decoded.nulls)).append(u" nulls removed) ");
+  }
   report_.append(u"to ").append(Number(decoded.text.size())).append(u" wide chars ");
   text_ = std::move(decoded.text);
   return Parse();
