@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,9 +25,7 @@
 namespace qm::bus {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-// A connection that sends nothing for this long is dropped.
-constexpr auto kIdleLimit = std::chrono::milliseconds(1000);
+constexpr std::size_t kMaxConnections = 256;
 
 struct Listener {
   int socketFd = -1;  // -1 when another process owns the title
@@ -39,7 +36,6 @@ struct Listener {
 
 struct Connection {
   int fd;
-  Clock::time_point accepted;
 };
 
 int OpenListeningSocket(const std::string& path) {
@@ -223,8 +219,7 @@ class Server {
     while (!Stopping()) {
       std::size_t listenerCount = 0;
       std::vector<pollfd> fds = PollSet(listenerCount);
-      int timeout = connections_.empty() ? -1 : 200;
-      if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+      if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
       if (fds[0].revents & POLLIN) DrainWake();
       for (std::size_t i = 1; i <= listenerCount; ++i) {
         if (fds[i].revents & POLLIN) AcceptAll(fds[i].fd);
@@ -232,7 +227,6 @@ class Server {
       for (std::size_t i = listenerCount + 1; i < fds.size(); ++i) {
         if (fds[i].revents != 0) Serve(fds[i].fd);
       }
-      DropIdle();
     }
     for (const Connection& c : connections_) close(c.fd);
     connections_.clear();
@@ -252,19 +246,25 @@ class Server {
         close(fd);  // another user's process: no answer at all
         continue;
       }
-      connections_.push_back({fd, Clock::now()});
-      Serve(fd);  // the request usually came with the connection
+      connections_.push_back({fd});
+      Serve(fd);  // the first request usually came with the connection
     }
+    DropExcess();
   }
 
+  // Answers every request waiting on the connection. A sender keeps its
+  // connection for its next posts; it ends when the sender closes it.
   void Serve(int fd) {
     char buffer[kMaxRequestSize + 1];
-    ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
-    if (got > 0) {
+    for (;;) {
+      ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EAGAIN) return;
+      if (got <= 0) break;
       std::optional<Request> request =
           DecodeRequest(std::string_view(buffer, static_cast<std::size_t>(got)));
-      if (request) Answer(fd, *request);
+      if (!request) break;  // not a sender of this bus
+      Answer(fd, *request);
     }
     CloseConnection(fd);
   }
@@ -274,13 +274,12 @@ class Server {
     std::erase_if(connections_, [fd](const Connection& c) { return c.fd == fd; });
   }
 
-  void DropIdle() {
-    auto now = Clock::now();
-    std::erase_if(connections_, [now](const Connection& c) {
-      if (now - c.accepted < kIdleLimit) return false;
-      close(c.fd);
-      return true;
-    });
+  // Senders normally hold one connection each; past the limit the oldest go.
+  void DropExcess() {
+    while (connections_.size() > kMaxConnections) {
+      close(connections_.front().fd);
+      connections_.erase(connections_.begin());
+    }
   }
 
   std::mutex mutex_;

@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/bus/bus_protocol.h"
@@ -61,38 +64,100 @@ bool Connect(int fd, const std::string& path) {
   return false;
 }
 
-bool AwaitReply(int fd) {
+enum class Answer { kYes, kNo, kBroken, kTimedOut };
+
+// One request and its answer over a connection.
+Answer Exchange(int fd, const std::string& packet) {
+  if (send(fd, packet.data(), packet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(packet.size())) {
+    return Answer::kBroken;
+  }
   pollfd waiting{fd, POLLIN, 0};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() < 0) return false;
+    if (left.count() < 0) return Answer::kTimedOut;
     int ready = poll(&waiting, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready == 0) return Answer::kTimedOut;
     char answer = 0;
-    return recv(fd, &answer, 1, MSG_DONTWAIT) == 1 && answer == 1;
+    ssize_t got = recv(fd, &answer, 1, MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got != 1) return Answer::kBroken;  // closed: refused, or the receiver ended
+    return answer == 1 ? Answer::kYes : Answer::kNo;
   }
+}
+
+// Connections kept open for the next post to the same title, one per socket
+// path. The lock also keeps this process's posts to other processes in order.
+struct ConnectionCache {
+  std::mutex mutex;
+  std::map<std::string, int> connections;
+  std::string runtimeEnv;  // the XDG_RUNTIME_DIR the folder below was made for
+  std::string folder;
+
+  void Drop(const std::string& path) {
+    auto it = connections.find(path);
+    if (it == connections.end()) return;
+    close(it->second);
+    connections.erase(it);
+  }
+
+  const std::string& Folder() {
+    const char* env = std::getenv("XDG_RUNTIME_DIR");
+    std::string current = env != nullptr ? env : "";
+    if (folder.empty() || current != runtimeEnv) {
+      folder = RuntimeFolder();
+      runtimeEnv = current;
+    }
+    return folder;
+  }
+};
+
+ConnectionCache& cache() {
+  static ConnectionCache* instance = new ConnectionCache;  // lives to the end of the process
+  return *instance;
+}
+
+// A fresh connection to the title's socket; -1 when nobody listens.
+int OpenConnection(const std::string& folder, const std::string& path, std::u16string_view title) {
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (!Connect(fd, path)) {
+    if (errno == ECONNREFUSED) RemoveIfStale(folder, title);
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool AskOtherProcess(const bus::Request& request) {
   std::string packet = bus::EncodeRequest(request);
   if (packet.size() > bus::kMaxRequestSize || request.top.empty()) return false;
-  std::string folder = RuntimeFolder();
+  ConnectionCache& c = cache();
+  std::lock_guard lock(c.mutex);
+  const std::string& folder = c.Folder();
   if (folder.empty()) return false;
   std::string path = bus::SocketPath(folder, request.top);
-  Fd fd(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (fd.get() < 0) return false;
-  if (!Connect(fd.get(), path)) {
-    if (errno == ECONNREFUSED) RemoveIfStale(folder, request.top);
+
+  auto cached = c.connections.find(path);
+  if (cached != c.connections.end()) {
+    Answer answer = Exchange(cached->second, packet);
+    if (answer == Answer::kYes) return true;
+    c.Drop(path);
+    // A closed connection never took the request, and a "no" may come from a
+    // process that has given the title up since: ask the title's socket anew.
+    // After a timeout the request may still be handled, so it is not repeated.
+    if (answer == Answer::kTimedOut) return false;
+  }
+  int fd = OpenConnection(folder, path, request.top);
+  if (fd < 0) return false;
+  if (Exchange(fd, packet) != Answer::kYes) {
+    close(fd);
     return false;
   }
-  if (send(fd.get(), packet.data(), packet.size(), MSG_NOSIGNAL) !=
-      static_cast<ssize_t>(packet.size())) {
-    return false;
-  }
-  return AwaitReply(fd.get());
+  c.connections[path] = fd;
+  return true;
 }
 
 }  // namespace

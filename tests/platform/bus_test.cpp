@@ -128,6 +128,19 @@ TEST(MessageBus, AStaleSocketCountsAsNotFoundAndIsRemoved) {
   EXPECT_EQ(next.ReadLine(), "Quillmark_Stale 0x7 0x0 0x0");
 }
 
+TEST(MessageBus, ASenderFollowsATitleToItsNextOwner) {
+  {
+    Listener first("Quillmark_Moving");
+    ASSERT_TRUE(PostByTitle({u"Quillmark_Moving", u""}, 1));  // keeps a connection open
+    EXPECT_EQ(first.ReadLine(), "Quillmark_Moving 0x1 0x0 0x0");
+    kill(first.pid(), SIGKILL);
+  }
+  EXPECT_FALSE(PostByTitle({u"Quillmark_Moving", u""}, 2)) << "its owner is gone";
+  Listener second("Quillmark_Moving");
+  ASSERT_TRUE(PostByTitle({u"Quillmark_Moving", u""}, 3));
+  EXPECT_EQ(second.ReadLine(), "Quillmark_Moving 0x3 0x0 0x0");
+}
+
 TEST(MessageBus, ATitleAlreadyListenedOnByAnotherProcessIsNotTakenOver) {
   Listener first("Quillmark_Once");
   ChildProcess second({kCtl, "listen", "Quillmark_Once"});
