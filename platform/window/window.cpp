@@ -145,6 +145,21 @@ Window* Window::GetParent() const {
   return registry::Lookup(registry::Parent(handle_));
 }
 
+Window* Window::GetDlgItem(int id) const {
+  for (HWND dependent : registry::Dependents(handle_)) {
+    Window* window = registry::Lookup(dependent);
+    if (window != nullptr && window->controlId_ == id) return window;
+  }
+  return nullptr;
+}
+
+LRESULT Window::NotifyParent(std::uint16_t code) {
+  Window* parent = GetParent();
+  if (parent == nullptr) return 0;
+  return parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<std::uint16_t>(controlId_), code),
+                             HandleToLParam(handle_));
+}
+
 void Window::SetWindowText(std::u16string_view title) {
   title_ = title;
   if (widget_ != nullptr) widget_->setWindowTitle(ToQString(title));

@@ -66,6 +66,15 @@ class Window {
   QWidget* widget() const;
   Window* GetParent() const;
 
+  // The number a child window (a control) is known by in its parent.
+  void SetDlgCtrlID(int id) { controlId_ = id; }
+  int GetDlgCtrlID() const { return controlId_; }
+  // The child or owned window with that number, null when there is none.
+  Window* GetDlgItem(int id) const;
+  // Tells the parent: WM_COMMAND with wParam = MAKEWPARAM(id, code) and the
+  // sender's handle in lParam. Returns the parent's answer, 0 without parent.
+  LRESULT NotifyParent(std::uint16_t code);
+
   void SetWindowText(std::u16string_view title);
   std::u16string GetWindowText() const { return title_; }
 
@@ -127,6 +136,7 @@ class Window {
   void DestroyWidget();
 
   HWND handle_ = kNoWindow;
+  int controlId_ = 0;
   std::u16string title_;
   QPointer<WindowWidget> widget_;
   std::map<std::uint64_t, QTimer*> timers_;

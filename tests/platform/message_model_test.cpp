@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -209,6 +213,67 @@ TEST(MessageModel, GeometryRegionAndStateReachTheWidget) {
   EXPECT_EQ(Window::GetCapture(), child.handle());
   child.DestroyWindow();
   EXPECT_EQ(Window::GetCapture(), kNoWindow) << "a destroyed window loses the capture";
+}
+
+TEST(MessageModel, ControlsNotifyTheirParentWithTheirNumberAndHandle) {
+  RecordingWindow dialog, button;
+  ASSERT_TRUE(dialog.Create(u"Dialog", WS_POPUP, 0, kRect, nullptr));
+  ASSERT_TRUE(button.Create(u"", WS_CHILD, 0, kRect, &dialog));
+  button.SetDlgCtrlID(1001);
+  EXPECT_EQ(dialog.GetDlgItem(1001), &button);
+  EXPECT_EQ(dialog.GetDlgItem(1002), nullptr);
+  button.NotifyParent(0x0470);
+  ASSERT_FALSE(dialog.received.empty());
+  EXPECT_EQ(dialog.received.back(),
+            (Received{WM_COMMAND, MAKEWPARAM(1001, 0x0470), HandleToLParam(button.handle())}));
+  EXPECT_EQ(Window::FromHandle(HandleFromLParam(dialog.received.back().lParam)), &button);
+}
+
+bool SwallowEscape(const MSG& msg, void* context) {
+  static_cast<std::vector<MSG>*>(context)->push_back(msg);
+  return msg.message == WM_KEYDOWN && msg.wParam == 0x1B;
+}
+
+TEST(MessageModel, InputAndPaintingArriveAsMessages) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.Create(u"Input", WS_POPUP | WS_VISIBLE, 0, QRect(0, 0, 40, 30), nullptr));
+  QWidget* widget = window.widget();
+
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), widget->mapToGlobal(QPointF(3, 4)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  EXPECT_EQ(window.received.back(),
+            (Received{WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(3, 4)}));
+
+  std::vector<MSG> seen;
+  SetPreTranslateHook(SwallowEscape, &seen);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &escape);
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QCoreApplication::sendEvent(widget, &a);
+  SetPreTranslateHook(nullptr, nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].hwnd, window.handle());
+  std::vector<Received> keys;
+  for (const Received& r : window.received) {
+    if (r.msg == WM_KEYDOWN || r.msg == WM_CHAR) keys.push_back(r);
+  }
+  EXPECT_EQ(keys, (std::vector<Received>{{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'a', 1}}))
+      << "the hook swallowed Escape";
+
+  class Painting : public Window {
+   protected:
+    LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == WM_PAINT && painter() != nullptr) painter()->fillRect(0, 0, 4, 4, Qt::red);
+      return DefWindowProc(msg, wParam, lParam);
+    }
+  } painted;
+  ASSERT_TRUE(painted.Create(u"Paint", WS_POPUP, 0, QRect(0, 0, 8, 8), nullptr));
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  painted.widget()->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(6, 6), QColor(Qt::white));
 }
 
 }  // namespace
