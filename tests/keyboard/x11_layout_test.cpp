@@ -1,9 +1,9 @@
 // The layout of a real X server: a private Xvfb with a keymap set by
 // setxkbmap, as a user's session would have it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -13,11 +13,9 @@
 #undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/keyboard/keyboard_layout.h"
@@ -70,18 +68,21 @@ class X11Layout : public ::testing::Test {
     if (!IsExecutable("/usr/bin/Xvfb") || !IsExecutable("/usr/bin/setxkbmap")) {
       GTEST_SKIP() << "Xvfb or setxkbmap is not installed";
     }
-    // A display number of this process's own, far from a user's session.
-    const int number = 200 + static_cast<int>(getpid() % 700);
-    display_ = ":" + std::to_string(number);
-    server_ = Spawn({"/usr/bin/Xvfb", display_, "-nolisten", "tcp", "-noreset"});
+    // Xvfb picks a free display itself and writes its number to the pipe
+    // once it accepts clients; end of file means it failed to start.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);  // only the write end goes to Xvfb
+    server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-nolisten", "tcp",
+                     "-noreset"});
+    close(pipeEnds[1]);
+    std::string number;
+    char c;
+    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeEnds[0]);
     ASSERT_GT(server_, 0);
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    // Waits for the server to come up, which takes a moment on a busy machine.
-    struct stat info {};
-    for (int i = 0; i < 200 && stat(socket.c_str(), &info) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_EQ(stat(socket.c_str(), &info), 0) << "Xvfb did not start on " << display_;
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
   }
   void TearDown() override {
     if (server_ > 0) {
