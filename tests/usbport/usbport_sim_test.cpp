@@ -283,14 +283,22 @@ TEST_F(UsbportSimTest, WritesRacingAnUnplugAllReturn) {
   ASSERT_TRUE(Start());
   const std::uint16_t id = Expect(USBPORT_INTERFACE_OPENED, 5).at(2);
   std::atomic<int> accepted{0};
+  std::atomic<bool> rejected{false};
   std::thread writer([&] {
     const auto command = device::LightingPrepareCommand();
-    for (int i = 0; i < 400; ++i) accepted += usbport_Write(id, command.data(), 8, 0);
+    // Writes until the unplug turns them away (bounded, should it never).
+    for (int i = 0; i < 200000 && !rejected; ++i) {
+      if (usbport_Write(id, command.data(), 8, 0) != 0) {
+        ++accepted;
+      } else {
+        rejected = true;
+      }
+    }
   });
   while (accepted < 20) std::this_thread::yield();
   ASSERT_EQ(sim.Control({"unplug"}).status, 0);
   writer.join();
-  EXPECT_LT(accepted, 400);
+  EXPECT_TRUE(rejected);
   EXPECT_EQ(CountLines(ReadBytes(log), "u2 "), static_cast<std::size_t>(accepted.load()));
   Expect(USBPORT_INTERFACE_CLOSED, 5);
 }
