@@ -241,46 +241,49 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
 }
 
 void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
-  const std::size_t old = out.size();
-  // Every byte gives at most one UTF-16 unit.
-  out.resize(old + bytes.size());
-  char16_t* w = out.data() + old;
+  // Decoded in chunks through a small buffer, so that the output is written
+  // once (growing the string first would clear all of it).
+  constexpr std::size_t kChunk = 4096;
+  char16_t buffer[kChunk];
+  char16_t* const limit = buffer + kChunk - 32;
+  out.reserve(out.size() + bytes.size());
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = p + bytes.size();
   while (p < end) {
+    char16_t* w = buffer;
+    while (p < end && w < limit) {
 #ifdef __SSE2__
-    // Runs of ASCII are widened sixteen bytes at a time; the output has room
-    // for as many units as there are bytes left.
-    while (end - p >= 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i zero = _mm_setzero_si128();
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, zero));
-      const int mask = _mm_movemask_epi8(v);
-      if (mask != 0) {
+      // Runs of ASCII are widened sixteen bytes at a time.
+      if (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, zero));
+        const int mask = _mm_movemask_epi8(v);
+        if (mask == 0) {
+          p += 16;
+          w += 16;
+          continue;
+        }
         const int ascii = __builtin_ctz(static_cast<unsigned>(mask));
         p += ascii;
         w += ascii;
-        break;
       }
-      p += 16;
-      w += 16;
-    }
-    if (p >= end) break;
 #endif
-    if (*p < 0x80) {
-      *w++ = *p++;
-      continue;
+      if (*p < 0x80) {
+        *w++ = *p++;
+        continue;
+      }
+      const char32_t cp = DecodeSequence(p, end);
+      if (cp >= 0x10000) {
+        *w++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        *w++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      } else {
+        *w++ = static_cast<char16_t>(cp);
+      }
     }
-    const char32_t cp = DecodeSequence(p, end);
-    if (cp >= 0x10000) {
-      *w++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      *w++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      *w++ = static_cast<char16_t>(cp);
-    }
+    out.append(buffer, static_cast<std::size_t>(w - buffer));
   }
-  out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 std::size_t AppendUtf16AsUtf8(std::u16string_view text, std::string& out) {
