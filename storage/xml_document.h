@@ -39,7 +39,9 @@ class XmlDocument {
   // Replaces the document text and parses it.
   bool SetText(std::u16string_view text);
   const std::u16string& GetText() const;
-  // Writes the document in the encoding its file flags and declaration ask for.
+  // Writes the document in the encoding its file flags and declaration ask
+  // for. The file is replaced whole or not at all (temporary file, flush,
+  // rename); false when it cannot be written.
   bool SaveFile(const std::string& path);
   // The bytes SaveFile writes; `lost` tells whether characters could not be
   // represented in the target encoding.
@@ -49,7 +51,9 @@ class XmlDocument {
 
   unsigned FileFlags() const;
   void SetFileFlags(unsigned flags);
-  // True when the last parse found a well-formedness error.
+  // True when the last parse found a well-formedness error: a tag error or a
+  // second top-level element. An empty text or one without any element is
+  // not counted here (a new document starts that way), though its parse fails.
   bool HasWellFormednessError() const;
 
   void Rewind();
@@ -57,10 +61,17 @@ class XmlDocument {
   bool NextElement(std::u16string_view name = {});
   bool NextChild(std::u16string_view name = {});
   bool Enter();
+  // False at the top level, where there is no parent to go back to.
   bool Leave();
+  // The element's own character data: text with references decoded and
+  // CDATA sections as written; child elements, comments and processing
+  // instructions are left out.
   std::u16string ElementText(Position which = Position::Main) const;
+  // Replaces the content of the main position with the escaped text. False
+  // for an element with child elements, which would be lost.
   bool SetElementText(std::u16string_view text);
-  // Without a text the element is written as an empty-element tag.
+  // Without a text the element is written as an empty-element tag. False for
+  // a name that would not read back as one element name.
   bool AppendElement(std::u16string_view name,
                      std::optional<std::u16string_view> text = std::nullopt);
 
