@@ -43,6 +43,9 @@ class WindowWidget;
 class Window {
  public:
   Window();
+  // Destroys the window if it still exists. By then the derived class is gone,
+  // so a class that handles WM_DESTROY destroys its window in its own
+  // destructor (or earlier).
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -1,5 +1,18 @@
 // The Qt widget under a Window. It turns Qt's events into the window's
-// messages; it never handles anything by itself.
+// messages and never handles anything by itself:
+//   paint                    WM_PAINT (Window::painter() draws)
+//   mouse press, release     WM_L/R/MBUTTONDOWN, ...UP, ...DBLCLK: MK_ flags, client x, y
+//   mouse move               WM_MOUSEMOVE
+//   wheel                    WM_MOUSEWHEEL: delta in the high word, screen x, y
+//   enter, leave             WM_MOUSEHOVER (client x, y), WM_MOUSELEAVE
+//   key press, release       WM_KEYDOWN/UP (WM_SYSKEYDOWN/UP with Alt), virtual key in
+//                            wParam, then WM_CHAR per character; the pre-translation
+//                            hook sees each key message first
+//   focus in, out            WM_SETFOCUS, WM_KILLFOCUS
+//   show, hide               WM_SHOWWINDOW 1, 0
+//   move, resize             WM_MOVE, WM_SIZE
+//   close request            WM_CLOSE (default processing destroys the window)
+//   enabled changed          WM_ENABLE
 #pragma once
 
 #include <QWidget>
