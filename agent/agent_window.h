@@ -14,6 +14,7 @@ namespace qm {
 class CAgentWnd : public Window {
  public:
   explicit CAgentWnd(AgentFolders folders);
+  ~CAgentWnd() override { DestroyWindow(); }  // so WM_DESTROY still reaches this class
 
   // A pop-up that is never shown, titled "Quillmark_Agent", 1 x 1 at (1,1),
   // without parent; creation runs OnCreate.
