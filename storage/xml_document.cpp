@@ -514,6 +514,12 @@ bool XmlDocument::Replace(std::size_t pos, std::size_t old_length, std::u16strin
   return true;
 }
 
+bool XmlDocument::IsEmptyElementTag(std::uint32_t element) const {
+  const Element& e = elements_[element];
+  return e.end_tag_length == 0 && e.length == e.start_tag_length &&
+         std::u16string_view(text_).substr(e.start, e.start_tag_length).ends_with(u"/>");
+}
+
 // Turns <name .../> into <name ...>content</name>.
 bool XmlDocument::ExpandEmptyElement(std::uint32_t element, std::u16string_view content) {
   const Element e = elements_[element];
@@ -534,9 +540,7 @@ bool XmlDocument::SetElementText(std::u16string_view text) {
   if (e.first_child != 0) return false;
   std::u16string escaped;
   xml::AppendEscaped(text, escaped);
-  const bool empty_tag = e.end_tag_length == 0 && e.length == e.start_tag_length &&
-                         text_[e.start + e.start_tag_length - 2] == u'/';
-  if (empty_tag) return ExpandEmptyElement(main_, escaped);
+  if (IsEmptyElementTag(main_)) return ExpandEmptyElement(main_, escaped);
   const std::size_t from = ContentStart(main_);
   return Replace(from, ContentEnd(main_) - from, escaped, main_);
 }
@@ -581,11 +585,15 @@ bool XmlDocument::AppendElement(std::u16string_view name, std::optional<std::u16
   } else {
     // As the last child of the parent, on a line of its own before the
     // parent's end tag (or at the end of the document at the top level).
-    if (parent_ != 0 && elements_[parent_].length == elements_[parent_].start_tag_length &&
-        elements_[parent_].end_tag_length == 0) {
-      if (!ExpandEmptyElement(parent_, u"\r\n")) return false;
+    if (parent_ != 0 && IsEmptyElementTag(parent_) && !ExpandEmptyElement(parent_, u"\r\n")) {
+      return false;
     }
-    const std::size_t from = parent_ != 0 ? ContentStart(parent_) : 0;
+    prev = 0;
+    for (std::uint32_t c = FirstInLevel(parent_); c != 0; c = elements_[c].next) prev = c;
+    // Never back into the last child: one that is not ended reaches up to here.
+    std::size_t from = parent_ != 0 ? ContentStart(parent_) : 0;
+    if (prev != 0)
+      from = std::max<std::size_t>(from, elements_[prev].start + elements_[prev].length);
     pos = parent_ != 0 ? ContentEnd(parent_) : text_.size();
     std::size_t line = pos;
     while (line > from && (text_[line - 1] == u' ' || text_[line - 1] == u'\t')) --line;
@@ -595,8 +603,6 @@ bool XmlDocument::AppendElement(std::u16string_view name, std::optional<std::u16
       insert.append(u"\r\n");
     }
     insert.append(markup).append(u"\r\n");
-    prev = 0;
-    for (std::uint32_t c = FirstInLevel(parent_); c != 0; c = elements_[c].next) prev = c;
   }
   if (!Replace(pos, 0, insert, parent_)) return false;
 

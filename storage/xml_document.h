@@ -104,6 +104,7 @@ class XmlDocument {
   std::size_t ContentEnd(std::uint32_t element) const;
   bool Replace(std::size_t pos, std::size_t old_length, std::u16string_view with,
                std::uint32_t container);
+  bool IsEmptyElementTag(std::uint32_t element) const;
   bool ExpandEmptyElement(std::uint32_t element, std::u16string_view content);
   void LinkAfter(std::uint32_t element, std::uint32_t prev);
 

@@ -336,6 +336,30 @@ TEST(XmlEdit, AppendAtTopLevelAndRejectedNames) {
   EXPECT_EQ(doc.GetText(), u"<root>a&amp;b</root>\r\n");
 }
 
+TEST(XmlEdit, EditsOfADocumentWithErrorsKeepTheIndexInStep) {
+  // An element that is not ended reaches to the end of the text, trailing
+  // white space included: what is appended after it must stay outside it.
+  XmlDocument doc;
+  EXPECT_FALSE(doc.SetText(u"<z>\n\t"));
+  ASSERT_TRUE(doc.AppendElement(u"n"));
+  EXPECT_EQ(doc.GetText(), u"<z>\n\t\r\n<n/>\r\n");
+  doc.Rewind();
+  ASSERT_TRUE(doc.NextElement(u"z"));
+  ASSERT_TRUE(doc.Enter());
+  ASSERT_TRUE(doc.AppendElement(u"c", u"1"));
+  EXPECT_EQ(doc.GetText(), u"<z>\n<c>1</c>\r\n\t\r\n<n/>\r\n");
+  EXPECT_EQ(Structure(doc), "z=\n\r\n\t{c=1{}}n={}");
+
+  // A start tag that is not ended is no empty-element tag to expand.
+  EXPECT_FALSE(doc.SetText(u"<r><a>"));
+  doc.NextChild();
+  ASSERT_TRUE(doc.Enter());
+  ASSERT_TRUE(doc.Enter());
+  ASSERT_TRUE(doc.AppendElement(u"c"));
+  EXPECT_EQ(doc.GetText(), u"<r><a>\r\n<c/>\r\n");
+  EXPECT_EQ(Structure(doc), "r={a=\r\n\r\n{c={}}}");
+}
+
 TEST(XmlDocumentCopy, CopiesAreIndependent) {
   XmlDocument doc;
   ASSERT_TRUE(doc.SetText(u"<r><a>1</a></r>"));
