@@ -78,6 +78,11 @@ class XmlDocument {
   // Name of the element at a position; empty for none.
   std::u16string ElementName(Position which = Position::Main) const;
 
+  // True when the element index fits the text: every element starts with
+  // its name's tag, lies inside its parent's content, after its previous
+  // sibling, with all links agreeing. For tests and fuzzing.
+  bool IndexIsConsistent() const;
+
  private:
   // One element of the index. Offsets and lengths count UTF-16 units of the
   // document text; element numbers start at 1 so that 0 can mean none.

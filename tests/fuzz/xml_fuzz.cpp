@@ -60,6 +60,7 @@ void Walk(XmlDocument& doc, std::u16string& out, int& budget) {
 }
 
 std::u16string Structure(XmlDocument& doc) {
+  Check(doc.IndexIsConsistent());
   doc.Rewind();
   std::u16string out;
   int budget = 2000;
@@ -96,6 +97,7 @@ void Edit(XmlDocument& doc, Choices& choices) {
     const std::u16string text = choices.Text();
     if (choices.Next() % 2 == 0) {
       if (doc.SetElementText(text)) Check(doc.ElementText() == text);
+      Check(doc.IndexIsConsistent());
     } else {
       const std::u16string name = choices.Next() % 2 ? u"n" : u"item";
       const bool with_text = choices.Next() % 2;
@@ -104,6 +106,7 @@ void Edit(XmlDocument& doc, Choices& choices) {
         Check(doc.ElementName() == name);
         Check(doc.ElementText() == (with_text ? text : u""));
       }
+      Check(doc.IndexIsConsistent());
     }
   }
 }

@@ -27,6 +27,7 @@ void Walk(XmlDocument& doc, std::string& out) {
 }
 
 std::string Structure(XmlDocument& doc) {
+  EXPECT_TRUE(doc.IndexIsConsistent());
   doc.Rewind();
   std::string out;
   Walk(doc, out);
