@@ -1,0 +1,99 @@
+// A top-level window that records what its controls tell it, images made of
+// plain colours, and helpers that run the event loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/window/window.h"
+
+namespace qm::test {
+
+struct Received {
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const Received&) const = default;
+};
+
+inline void PrintTo(const Received& r, std::ostream* os) {
+  *os << "{msg 0x" << std::hex << r.msg << ", wParam 0x" << r.wParam << ", lParam 0x" << r.lParam
+      << std::dec << "}";
+}
+
+class RecordingWindow : public Window {
+ public:
+  std::vector<Received> received;
+  std::vector<Received> Of(UINT msg) const {
+    std::vector<Received> out;
+    std::copy_if(received.begin(), received.end(), std::back_inserter(out),
+                 [msg](const Received& r) { return r.msg == msg; });
+    return out;
+  }
+
+ protected:
+  LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    received.push_back({msg, wParam, lParam});
+    return Window::windowProc(msg, wParam, lParam);
+  }
+};
+
+inline bool RunUntil(const std::function<bool()>& done, int limitMs = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return done();
+}
+
+inline void ProcessPending() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// A shown, active top-level window that the controls of a test live in.
+class ControlsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(owner.Create(u"Owner", WS_VISIBLE, 0, QRect(50, 50, 400, 300), nullptr));
+    owner.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.widget()));
+    // Qt drops a move to where the cursor already is, so every test starts
+    // from a corner no control covers.
+    QTest::mouseMove(owner.widget(), QPoint(399, 299));
+    ProcessPending();
+  }
+  void TearDown() override {
+    Window::ReleaseCapture();
+    owner.DestroyWindow();
+    ProcessPending();
+  }
+
+  RecordingWindow owner;
+};
+
+inline QImage Solid(QSize size, QColor color) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(color);
+  return image;
+}
+
+// The colour at a point of what the window shows.
+inline QColor ShownAt(Window& window, QPoint point) {
+  return window.widget()->grab().toImage().pixelColor(point);
+}
+
+inline void MoveTo(Window& window, QPoint point) {
+  QTest::mouseMove(window.widget(), point);
+  ProcessPending();
+}
+
+}  // namespace qm::test
