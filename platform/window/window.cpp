@@ -80,6 +80,8 @@ bool Window::Create(std::u16string_view title, std::uint32_t style, std::uint32_
   widget->setGeometry(rect);
   widget->setWindowTitle(ToQString(title));
   widget->setEnabled((style & WS_DISABLED) == 0);
+  // A child without WS_VISIBLE stays hidden when its parent is shown.
+  if ((style & WS_VISIBLE) == 0) widget->hide();
   widget_ = widget;
   title_ = title;
   handle_ = registry::Add(this, parent != nullptr ? parent->handle() : kNoWindow, !child, title);

@@ -197,7 +197,11 @@ TEST(MessageModel, GeometryRegionAndStateReachTheWidget) {
   RecordingWindow parent, child;
   ASSERT_TRUE(parent.Create(u"Geometry", WS_POPUP, 0, QRect(100, 50, 200, 100), nullptr));
   ASSERT_TRUE(child.Create(u"", WS_CHILD | WS_VISIBLE, 0, QRect(10, 20, 30, 40), &parent));
+  RecordingWindow hidden;
+  ASSERT_TRUE(hidden.Create(u"", WS_CHILD, 0, QRect(0, 0, 5, 5), &parent));
   parent.ShowWindow(true);
+  EXPECT_TRUE(child.IsWindowVisible());
+  EXPECT_FALSE(hidden.IsWindowVisible()) << "a child without WS_VISIBLE stays hidden";
   EXPECT_EQ(child.GetClientRect(), QRect(0, 0, 30, 40));
   EXPECT_EQ(child.ClientToScreen(QPoint(1, 1)), parent.ClientToScreen(QPoint(11, 21)));
   child.MoveWindow(QRect(5, 6, 7, 8));
