@@ -75,6 +75,7 @@ TEST(MessageBus, AMissingWindowIsNotFound) {
   EXPECT_FALSE(WindowExists({u"Quillmark_TrayIcon", u""}));
   EXPECT_EQ(Ctl({"post", "Quillmark_TrayIcon", "0x5401", "1"}), 1);
   EXPECT_EQ(Ctl({"find", "Quillmark_TrayIcon"}), 1);
+  EXPECT_EQ(Ctl({"post", "Quillmark_TrayIcon", "0x54zz"}), 2) << "a wrong argument";
 }
 
 TEST(MessageBus, OwnWindowsArePostedToWithoutTheBus) {
