@@ -278,7 +278,7 @@ QImage DisableWarnImage(State state) {
   p.drawPath(card.united(banner));
   p.setRenderHint(QPainter::Antialiasing, false);
   // A small keyboard with one key crossed out.
-  const QRect board(60, 110, 500, 250);
+  const QRect board(60, 150, 500, 250);
   RoundedFill(p, board, 12, QColor(0x1C, 0x1D, 0x21), colour::kBorder);
   for (int row = 0; row < 5; ++row) {
     for (int col = 0; col < 10; ++col) {

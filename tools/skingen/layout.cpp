@@ -299,8 +299,8 @@ const Window& KeyAssignmentWindow() {
     c.push_back(C("BUTTON_LAUNCH", {492, 54, 150, 34}, Look::Tab, "Program"));
     c.push_back(C("BUTTON_RESET", {654, 54, 34, 34}, Look::Icon, "Reset", "Back to the default",
                   Glyph::Reset));
-    c.push_back(C("BUTTON_CKEY", {40, 150, 400, 56}, Look::Field, "Key"));
-    c.push_back(C("BUTTON_MEDIAMENU", {40, 150, 300, 34}, Look::Dropdown, "Choice"));
+    c.push_back(C("BUTTON_CKEY", {40, 150, 300, 36}, Look::Field, "Key"));
+    c.push_back(C("BUTTON_MEDIAMENU", {40, 150, 300, 36}, Look::Field, "Choice"));
     AddOkCancel(c);
     return k;
   }();

@@ -240,6 +240,45 @@ QImage MacroMockup(const Texts& t) {
   return image;
 }
 
+// The key assignment dialog over the page, on its single-key page with
+// "Single key" selected and a captured key.
+QImage AssignMockup(const Texts& t) {
+  QImage dialog = KeyAssignmentBase();
+  {
+    QPainter p(&dialog);
+    QFont heavy = t.Font(15, QFont::Black);
+    const QString ms = QStringLiteral("MACRO_STRING");
+    for (const Caption& c : MacroCaptions()) {
+      DrawCaption(p, c.rect, t(ms, QString::fromLatin1(c.key)), heavy, QColor(0xC2, 0xC2, 0xC2),
+                  Qt::AlignLeft | Qt::AlignTop);
+    }
+    const QImage normal = KeyAssignmentImage(State::Normal);
+    const QImage over = KeyAssignmentImage(State::Hover);
+    const QString main = QStringLiteral("MAIN");
+    const std::pair<const char*, const char*> tabs[] = {
+        {"BUTTON_SINGLEKEY", "SINGLEKEY"}, {"BUTTON_MACRO", "MACRO"}, {"BUTTON_MEDIA", "MEDIAKEY"},
+        {"BUTTON_LAUNCH", "LAUNCH"},       {"BUTTON_OK", "OK"},       {"BUTTON_CANCEL", "CANCEL"}};
+    for (const auto& [key, text] : tabs) {
+      const QRect r = KeyAssignmentWindow().Find(key)->rect;
+      p.drawImage(r.topLeft(), (key == std::string("BUTTON_SINGLEKEY") ? over : normal).copy(r));
+      DrawCaption(p, r, t(main, QString::fromLatin1(text)), t.Font(t.Size()), Qt::white);
+    }
+    for (const char* key : {"BUTTON_RESET", "BUTTON_CKEY"}) {
+      const QRect r = KeyAssignmentWindow().Find(key)->rect;
+      p.drawImage(r.topLeft(), normal.copy(r));
+    }
+    DrawCaption(p, KeyAssignmentWindow().Find("BUTTON_CKEY")->rect, QStringLiteral("W"),
+                t.Font(t.Size()), Qt::white);
+    DrawCaption(p, KeyAssignmentWindow().Find("BUTTON_TITLE")->rect,
+                t(QStringLiteral("SINGLE_KEY"), QStringLiteral("TITLE")), t.Font(16, QFont::Bold),
+                Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  QImage image = PageMockup(t);
+  QPainter p(&image);
+  p.drawImage(QPoint(270, 39), dialog);
+  return image;
+}
+
 QImage WarnMockup(const Texts& t, int section, const char* message) {
   QImage image = WarnImage(section, State::Normal);
   QPainter p(&image);
@@ -281,6 +320,7 @@ void WritePreviews(const QString& folder, const std::map<QString, QImage>& image
     Save(PageMockup(t), folder + QStringLiteral("/page_%1.png").arg(code));
     Save(LightingMockup(t), folder + QStringLiteral("/lighting_%1.png").arg(code));
     Save(MacroMockup(t), folder + QStringLiteral("/macro_%1.png").arg(code));
+    Save(AssignMockup(t), folder + QStringLiteral("/assign_%1.png").arg(code));
     Save(WarnMockup(t, 0, "LAYER_RESET"), folder + QStringLiteral("/warn0_%1.png").arg(code));
     Save(WarnMockup(t, 1, "MAXWARN"), folder + QStringLiteral("/warn1_%1.png").arg(code));
     Save(WarnMockup(t, 2, "DEFAULT1"), folder + QStringLiteral("/warn2_%1.png").arg(code));
