@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -324,7 +325,11 @@ void Pack::WriteHub() {
     const QString file =
         QStringLiteral("frame_warn_%1.jpg").arg(QString::fromLatin1(key).mid(5).toLower());
     skins.Add(QStringLiteral("WARN_0"), QString::fromLatin1(key), file);
-    SaveImage(QStringLiteral("hub/FrameSkins/Warn/") + file, FrameWarnImage(state));
+    const QImage image = FrameWarnImage(state);
+    SaveImage(QStringLiteral("hub/FrameSkins/Warn/") + file, image);
+    // The frame looks for its warning below the folder of the page library
+    // it hosts last, so the keyboard's folder carries the images too.
+    SaveImage(kDevice + QStringLiteral("FrameSkins/Warn/") + file, image);
   }
   SaveFile(QStringLiteral("hub/FrameSkins.xml"), skins.Bytes(QStringLiteral("FRAMESKINS")));
   XmlFile buttons;

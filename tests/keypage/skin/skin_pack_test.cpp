@@ -102,8 +102,10 @@ std::vector<SectionKeys> TextKeys() {
 }
 
 // Texts that are empty on purpose: the icon buttons show glyphs of their
-// images, and the space bar has no caption.
+// images, the space bar has no caption, and the lighting panel's colour
+// controls show colours.
 bool MayBeEmpty(const std::string& section, const std::string& key) {
+  if (section == "LIGHTING") return true;
   if (section == "MAIN")
     return key == "BUTTON_SETTING" || key == "BUTTON_MIN" || key == "BUTTON_CLOSE";
   return section == "KEYBOARD" && key == "BUTTON_95";
@@ -172,10 +174,12 @@ TEST(SkinPack, EveryLanguageHasEveryTextAndItsCode) {
     for (const SectionKeys& s : TextKeys()) {
       for (const std::string& key : s.keys) {
         EXPECT_TRUE(HasEntry(doc, s.section, key)) << s.section << "/" << key;
-        if (!MayBeEmpty(s.section, key)) {
+        if (MayBeEmpty(s.section, key)) {
+          EXPECT_TRUE(s.section != "LIGHTING" || Value(doc, s.section, key).empty()) << key;
+        } else {
           EXPECT_FALSE(Value(doc, s.section, key).empty()) << s.section << "/" << key;
         }
-        if (s.section != "KEYBOARD") {
+        if (s.section != "KEYBOARD" && s.section != "LIGHTING") {
           ++texts;
           if (Value(doc, s.section, key) != Value(english, s.section, key)) ++translated;
         }
