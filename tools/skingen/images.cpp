@@ -190,15 +190,18 @@ void ValueBox(QPainter& p, const QRect& r) {
 
 // The look shared by both hosts of the macro editor: the captions the
 // program draws get their panels, option marks and value boxes here.
-void EditorBackground(QPainter& p, QSize size) {
+void EditorBackground(QPainter& p, QSize size, bool pageButtons) {
   p.fillRect(QRect(QPoint(0, 0), size), colour::kPanel);
   p.fillRect(QRect(0, 0, size.width(), kTitleHeight + 4), colour::kTitleBar);
   p.fillRect(QRect(0, kTitleHeight + 4, size.width(), 1), colour::kAccent);
-  p.fillRect(QRect(0, kTitleHeight + 5, size.width(), 96 - kTitleHeight - 5),
-             QColor(0x10, 0x10, 0x13));
+  if (pageButtons) {
+    // The band of the key assignment dialog's page buttons.
+    p.fillRect(QRect(0, kTitleHeight + 5, size.width(), 96 - kTitleHeight - 5),
+               QColor(0x10, 0x10, 0x13));
+    p.fillRect(QRect(1, 96, size.width() - 2, 1), colour::kBorder);
+  }
   p.setPen(colour::kAccent);
   p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
-  p.fillRect(QRect(1, 96, size.width() - 2, 1), colour::kBorder);
   RoundedFill(p, QRect(602, 180, 224, 106), 6, colour::kPanelLight, colour::kBorder);
   RoundedFill(p, QRect(830, 136, 220, 150), 6, colour::kPanelLight, colour::kBorder);
   for (int y : {221, 246, 270}) Radio(p, QPoint(625, y));
@@ -215,7 +218,7 @@ QImage KeyAssignmentBase() {
   const Window& w = KeyAssignmentWindow();
   QImage image = NewImage(w.size, colour::kPanel);
   QPainter p(&image);
-  EditorBackground(p, w.size);
+  EditorBackground(p, w.size, true);
   return image;
 }
 
@@ -235,7 +238,7 @@ QImage MacroImage(State state) {
   const Window& w = MacroWindow();
   QImage image = NewImage(w.size, colour::kPanel);
   QPainter p(&image);
-  EditorBackground(p, w.size);
+  EditorBackground(p, w.size, false);
   DrawControls(p, w, state);
   return image;
 }
