@@ -91,6 +91,14 @@ inline QColor ShownAt(Window& window, QPoint point) {
   return window.widget()->grab().toImage().pixelColor(point);
 }
 
+// What the window draws itself, over a transparent background.
+inline QImage DrawnByItself(Window& window) {
+  QImage image(window.widget()->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  window.widget()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
 inline void MoveTo(Window& window, QPoint point) {
   QTest::mouseMove(window.widget(), point);
   ProcessPending();
