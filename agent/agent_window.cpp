@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "agent/tray_icon.h"
 #include "platform/bus/message_bus.h"
 #include "platform/window/quillmark_messages.h"
 #include "storage/data_folder.h"
@@ -20,13 +21,22 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-CAgentWnd::CAgentWnd(AgentFolders folders) : folders_(std::move(folders)), config_(folders_.data) {}
+CAgentWnd::CAgentWnd(AgentFolders folders, device::Clock* clock)
+    : folders_(std::move(folders)),
+      config_(folders_.data),
+      clock_(clock != nullptr ? *clock : systemClock_),
+      commands_(link_, clock_) {}
 
 bool CAgentWnd::CreateAgentWindow() {
+  if (!link_.exists() && !link_.CreateLinkWindow()) return false;
   return Create(kAgentTitle, WS_POPUP, 0, QRect(1, 1, 1, 1), nullptr);
 }
 
 LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == UM_RESET_LINK) {
+    link_.ResetLink();
+    return DefWindowProc(msg, wParam, lParam);
+  }
   switch (msg) {
     case WM_CREATE:
       return OnCreate();
@@ -43,6 +53,8 @@ LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_RELOAD_SETTINGS:
       ReloadSettings();
       return 1;
+    case UM_FIRMWARE_VERSION:
+      return OnFirmwareVersion();
     case WM_DESTROY:
       KillTimer(TIMER_FOREGROUND);
       break;
@@ -54,9 +66,20 @@ LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CAgentWnd::OnCreate() {
   SetWindowText(kAgentTitle);
+  link_.SetEventWindow(handle());
+  if (link_.OpenLink()) StartTrayIconIfMissing(folders_.program);
   ReloadSettings();
   WriteFirstRunDefaults();
   return 0;
+}
+
+// The page asks for the keyboard's firmware version; the answer carries its
+// high and low byte.
+LRESULT CAgentWnd::OnFirmwareVersion() {
+  if (!link_.IsLinkActive()) return 0;
+  const std::uint16_t version = usbport_GetVersion(0);
+  PostToPage(UM_FIRMWARE_VERSION, (version >> 8) & 0xFF, version & 0xFF);
+  return 1;
 }
 
 void CAgentWnd::OnTimer(WPARAM id) {

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "agent/agent_settings.h"
+#include "agent/protocol/clock.h"
+#include "agent/protocol/device_commands.h"
+#include "agent/usb_driver.h"
 #include "platform/window/window.h"
 #include "storage/config_file.h"
 
@@ -13,11 +16,14 @@ namespace qm {
 
 class CAgentWnd : public Window {
  public:
-  explicit CAgentWnd(AgentFolders folders);
+  // The clock times the pauses between reports to the keyboard; the system
+  // clock when none is given.
+  explicit CAgentWnd(AgentFolders folders, device::Clock* clock = nullptr);
   ~CAgentWnd() override { DestroyWindow(); }  // so WM_DESTROY still reaches this class
 
-  // A pop-up that is never shown, titled "Quillmark_Agent", 1 x 1 at (1,1),
-  // without parent; creation runs OnCreate.
+  // Creates the device link's window, then the main window: a pop-up that
+  // is never shown, titled "Quillmark_Agent", 1 x 1 at (1,1), without
+  // parent; creation runs OnCreate.
   bool CreateAgentWindow();
 
   // Re-reads config.ini, the profile list, the current profile and every
@@ -35,12 +41,14 @@ class CAgentWnd : public Window {
   const LinkedPrograms& linkedPrograms(int index) const { return links_[index]; }
   const AgentFolders& folders() const { return folders_; }
   bool launchGuard() const { return launchGuard_ != 0; }
+  CUSBDriver& deviceLink() { return link_; }
 
  protected:
   LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   LRESULT OnCreate();
+  LRESULT OnFirmwareVersion();
   void OnTimer(WPARAM id);
   void WriteFirstRunDefaults();
   std::string ProfilesFolder() const { return folders_.data + "Profiles/"; }
@@ -48,8 +56,12 @@ class CAgentWnd : public Window {
   AgentFolders folders_;
   ConfigFile config_;
   std::uint8_t launchGuard_ = 0;  // 1 while a guarded key launch waits out its pause
+  CUSBDriver link_;
   AgentSettings settings_{};
   LinkedPrograms links_[kProfileCount]{};
+  device::SystemClock systemClock_;
+  device::Clock& clock_;
+  device::DeviceCommands commands_;
 };
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "agent/tray_icon.h"
 
+#include <unistd.h>
+
 #include "platform/bus/message_bus.h"
 #include "platform/system/shell_open.h"
 #include "platform/window/quillmark_messages.h"
@@ -8,7 +10,11 @@ namespace qm {
 
 bool StartTrayIconIfMissing(const std::string& programFolder) {
   if (WindowExists({kTrayIconTitle, {}})) return false;
-  return ShellOpen(programFolder + "trayicon");
+  // Only the helper itself is started: a missing file is not handed to the
+  // desktop's opener.
+  const std::string program = programFolder + "trayicon";
+  if (access(program.c_str(), X_OK) != 0) return false;
+  return ShellOpen(program);
 }
 
 }  // namespace qm

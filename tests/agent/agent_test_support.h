@@ -26,8 +26,16 @@ inline ::testing::AssertionResult SameBytes(const std::string& actual,
 
 class AgentTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1); }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+  // Without a simulator of its own, a test's agent finds no keyboard: its
+  // device library points at a simulator that does not exist.
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    setenv("QUILLMARK_USBPORT", ("sim:" + config_.folder() + "no-keyboard").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("QUILLMARK_USBPORT");
+  }
 
   std::string DataFolder() const { return config_.folder() + "Quillmark/"; }
   std::string ProfilesFolder() const { return DataFolder() + "Profiles/"; }
