@@ -50,6 +50,11 @@ class CBitmapBtn : public Window {
   void SetFontHeight(int height);
   void SetFontWeight(int weight);
   void SetAlignment(int alignment);
+  const std::u16string& GetFontFace() const { return fontFace_; }
+  int GetFontHeight() const { return fontHeight_; }
+  int GetAlignment() const { return alignment_; }
+  COLORREF GetTextColor() const { return textNormal_; }
+  COLORREF GetHoverTextColor() const { return textHover_; }
   // The caption is drawn in rect (client coordinates) instead of the client
   // rectangle; an empty rect goes back to the client rectangle.
   void SetTextRect(const QRect& rect);
