@@ -1,14 +1,29 @@
 #include "agent/agent_app.h"
 
+#include <filesystem>
+
 #include "platform/system/program_folder.h"
 #include "storage/data_folder.h"
 
 namespace qm {
+namespace {
+
+// The agent's texts and skins are installed as shared data beside the
+// program folder ("bin/../share/quillmark/agent/"); a copy in the program
+// folder itself is used when that folder is missing.
+std::string ResourceFolder(const std::string& programFolder) {
+  const std::string shared = programFolder + "../share/quillmark/agent/";
+  std::error_code error;
+  return std::filesystem::is_directory(shared, error) ? shared : programFolder;
+}
+
+}  // namespace
 
 bool CAgentApp::InitInstance() {
   if (!mutex_.Acquire(kAgentMutexName)) return false;
   folders_.program = ProgramFolder();
   folders_.data = EnsureDataFolder(kDataFolder);
+  folders_.resources = ResourceFolder(folders_.program);
   window_ = std::make_unique<CAgentWnd>(folders_);
   if (!window_->CreateAgentWindow()) return false;
   SetMainWindow(window_.get());

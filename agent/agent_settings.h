@@ -21,6 +21,10 @@ struct AgentSettings {
 struct AgentFolders {
   std::string program;  // the folder of the agent's executable, ending in '/'
   std::string data;     // the user's data folder, ending in '/'
+  // Strings.xml and skins/ of the agent, ending in '/'; the program folder
+  // when empty.
+  std::string resources;
+  const std::string& resourceFolder() const { return resources.empty() ? program : resources; }
 };
 
 // Timers of the agent's main window.

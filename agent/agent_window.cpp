@@ -25,7 +25,8 @@ CAgentWnd::CAgentWnd(AgentFolders folders, device::Clock* clock)
     : folders_(std::move(folders)),
       config_(folders_.data),
       clock_(clock != nullptr ? *clock : systemClock_),
-      commands_(link_, clock_) {}
+      commands_(link_, clock_),
+      writer_(commands_, link_, clock_, [this](int percent) { Progress(percent); }) {}
 
 bool CAgentWnd::CreateAgentWindow() {
   if (!link_.exists() && !link_.CreateLinkWindow()) return false;
@@ -55,6 +56,19 @@ LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     case UM_FIRMWARE_VERSION:
       return OnFirmwareVersion();
+    case UM_SHOW_PROGRESS:
+      return OnShowProgress();
+    case UM_APPLY_PROFILE:
+      return OnApplyProfile(wParam, lParam);
+    case UM_APPLY_LIGHTING:
+      return OnApplyLighting(wParam);
+    case UM_DEVICE_LINK:
+      return OnDeviceLink(lParam);
+    case UM_DEVICE_EVENT:
+      return OnDeviceEvent(wParam, lParam);
+    case UM_LAUNCH_KEY:
+      LaunchKeyProgram(static_cast<int>(lParam));
+      return 1;
     case WM_DESTROY:
       KillTimer(TIMER_FOREGROUND);
       break;
@@ -83,6 +97,7 @@ LRESULT CAgentWnd::OnFirmwareVersion() {
 }
 
 void CAgentWnd::OnTimer(WPARAM id) {
+  if (id == TIMER_FOREGROUND) CheckForeground();
   if (id == TIMER_LAUNCH_GUARD) {
     launchGuard_ = 0;
     KillTimer(TIMER_LAUNCH_GUARD);

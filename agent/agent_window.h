@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "agent/agent_settings.h"
+#include "agent/profile_writer.h"
+#include "agent/progress_dlg.h"
 #include "agent/protocol/clock.h"
 #include "agent/protocol/device_commands.h"
 #include "agent/usb_driver.h"
@@ -42,6 +45,15 @@ class CAgentWnd : public Window {
   const AgentFolders& folders() const { return folders_; }
   bool launchGuard() const { return launchGuard_ != 0; }
   CUSBDriver& deviceLink() { return link_; }
+  // The progress window of the write in progress, null when none is shown.
+  CProgressDlg* progressWindow() const { return progress_.get(); }
+
+  // Writes the macros and the key code map of a profile to the keyboard.
+  void DownloadProfile(const ProfileSettings& profile);
+  // Starts the program of key index k of the current profile.
+  void LaunchKeyProgram(int k);
+  // Switches to the profile a linked program in the foreground belongs to.
+  void CheckForeground();
 
  protected:
   LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -49,12 +61,24 @@ class CAgentWnd : public Window {
  private:
   LRESULT OnCreate();
   LRESULT OnFirmwareVersion();
+  // Writes to the keyboard with the progress window (agent_download.cpp).
+  LRESULT OnShowProgress();
+  LRESULT OnApplyProfile(WPARAM wParam, LPARAM lParam);
+  LRESULT OnApplyLighting(WPARAM wParam);
+  void Progress(int percent);
+  void EndWrite();
+  // What happens on the keyboard and the desktop (agent_events.cpp).
+  LRESULT OnDeviceLink(LPARAM available);
+  LRESULT OnDeviceEvent(WPARAM wParam, LPARAM lParam);
+  void OnKeyEvent(int position, bool pressed);
+  void SaveCurrentProfile();
   void OnTimer(WPARAM id);
   void WriteFirstRunDefaults();
   std::string ProfilesFolder() const { return folders_.data + "Profiles/"; }
 
   AgentFolders folders_;
   ConfigFile config_;
+  std::unique_ptr<CProgressDlg> progress_;
   std::uint8_t launchGuard_ = 0;  // 1 while a guarded key launch waits out its pause
   CUSBDriver link_;
   AgentSettings settings_{};
@@ -62,6 +86,7 @@ class CAgentWnd : public Window {
   device::SystemClock systemClock_;
   device::Clock& clock_;
   device::DeviceCommands commands_;
+  ProfileWriter writer_;
 };
 
 }  // namespace qm

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 class AgentWindowTest : public AgentTest {
  protected:
   std::unique_ptr<CAgentWnd> StartAgent() {
-    auto agent =
-        std::make_unique<CAgentWnd>(AgentFolders{"/nonexistent/", EnsureDataFolder(kDataFolder)});
+    auto agent = std::make_unique<CAgentWnd>(
+        AgentFolders{"/nonexistent/", EnsureDataFolder(kDataFolder), ""});
     EXPECT_TRUE(agent->CreateAgentWindow());
     return agent;
   }
