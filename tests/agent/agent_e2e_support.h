@@ -43,7 +43,17 @@ class AgentE2ETest : public SimKeyboardTest {
     return PostByTitle({kAgentTitle, {}}, msg, wParam, lParam);
   }
 
-  // The next line the listener prints, "PATH 0xMSG 0xWPARAM 0xLPARAM".
+  // The next line the listener prints for exactly that path (a listener on
+  // "TOP/CHILD" also prints what reaches TOP); empty after limitMs.
+  static std::string NextLineOf(ChildProcess& listener, const std::string& path,
+                                int limitMs = 5000) {
+    for (;;) {
+      std::string line = listener.ReadLine(limitMs);
+      if (line.empty() || line.starts_with(path + " ")) return line;
+    }
+  }
+
+  // A line as the listener prints it, "PATH 0xMSG 0xWPARAM 0xLPARAM".
   static std::string Line(const std::string& path, UINT msg, WPARAM wParam, LPARAM lParam) {
     char text[160];
     std::snprintf(text, sizeof text, "%s 0x%x 0x%llx 0x%llx", path.c_str(), msg,

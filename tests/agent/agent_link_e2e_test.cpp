@@ -13,7 +13,7 @@ TEST_F(AgentLinkE2ETest, ThePageAsksForTheFirmwareVersion) {
   auto page = Listen(kPagePath);
   auto agent = StartAgent();
   ASSERT_TRUE(PostToAgent(UM_FIRMWARE_VERSION));
-  EXPECT_EQ(page->ReadLine(), Line(kPagePath, UM_FIRMWARE_VERSION, 1, 5));
+  EXPECT_EQ(NextLineOf(*page, kPagePath), Line(kPagePath, UM_FIRMWARE_VERSION, 1, 5));
 
   // After a reset the link is open at once; the keyboard is announced again
   // a moment later, and until then its version reads 0.
@@ -23,7 +23,7 @@ TEST_F(AgentLinkE2ETest, ThePageAsksForTheFirmwareVersion) {
        ++attempt) {
     usleep(20000);
     ASSERT_TRUE(PostToAgent(UM_FIRMWARE_VERSION));
-    answer = page->ReadLine();
+    answer = NextLineOf(*page, kPagePath);
     ASSERT_TRUE(answer == Line(kPagePath, UM_FIRMWARE_VERSION, 1, 5) ||
                 answer == Line(kPagePath, UM_FIRMWARE_VERSION, 0, 0))
         << answer;
@@ -38,7 +38,7 @@ TEST_F(AgentLinkE2ETest, WithoutKeyboardTheQuestionIsNotAnswered) {
   auto agent = StartAgent();
   ASSERT_TRUE(PostToAgent(UM_FIRMWARE_VERSION));
   ASSERT_TRUE(PostToAgent(UM_SELECT_PROFILE, 2));  // a message behind it, answered at once
-  EXPECT_EQ(page->ReadLine(1000), "");
+  EXPECT_EQ(NextLineOf(*page, kPagePath, 1000), "");
   EXPECT_EQ(Close(*agent), 0);
 }
 
