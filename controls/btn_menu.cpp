@@ -1,5 +1,6 @@
 #include "controls/btn_menu.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace qm {
@@ -9,6 +10,8 @@ constexpr int kDefaultItemHeight = 18;
 constexpr int kDefaultWidth = 160;
 constexpr int kCaptionMargin = 6;
 constexpr COLORREF kArrowColor = 0xE0E0E0;
+// Behind the scroll column, which has no skin image of its own.
+constexpr COLORREF kColumnColor = 0x2A2A2A;
 
 }  // namespace
 
@@ -196,6 +199,9 @@ LRESULT CBtnMenu::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_VSCROLL:
       Scroll(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_PAINT:
+      if (painter() != nullptr) painter()->fillRect(GetClientRect(), ToQColor(kColumnColor));
       return 0;
     case WM_MOUSEWHEEL:
       Scroll(static_cast<std::int16_t>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN);
