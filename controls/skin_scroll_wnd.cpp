@@ -26,6 +26,10 @@ class CSkinScrollWnd::ControlWatcher : public QObject {
       case QEvent::HideToParent:
         frame_->ShowWindow(false);
         break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        frame_->FollowControl();
+        break;
       default:
         break;
     }
@@ -86,9 +90,20 @@ bool CSkinScrollWnd::Attach(ScrollableWindow& control, const QImage& image, bool
   return true;
 }
 
+void CSkinScrollWnd::FollowControl() {
+  if (layingOut_ || controlWidget_ == nullptr) return;
+  // The owner still places the control in its own client area: the frame
+  // takes that place and the control fills the clipping window again.
+  const QRect wanted = controlWidget_->geometry();
+  if (wanted == QRect(QPoint(0, 0), limit_.GetClientRect().size())) return;
+  MoveWindow(wanted);
+  Layout();
+}
+
 void CSkinScrollWnd::Layout() {
   ScrollableWindow* control = Control();
   if (control == nullptr) return;
+  layingOut_ = true;
   const QRect client = GetClientRect();
   const int part = partSize_ > 0 ? partSize_ : kDefaultPart;
   const bool hasVertical = control->HasScrollBar(SB_VERT);
@@ -104,6 +119,7 @@ void CSkinScrollWnd::Layout() {
   horizontal_.MoveWindow(QRect(innerLeft, innerHeight, innerWidth, barHeight));
   vertical_.ShowWindow(hasVertical);
   horizontal_.ShowWindow(hasHorizontal);
+  layingOut_ = false;
 }
 
 ScrollableWindow* CSkinScrollWnd::Control() const {

@@ -45,6 +45,8 @@ class CSkinScrollWnd : public Window {
  private:
   class ControlWatcher;
   void Layout();
+  // The control was moved or resized by its owner.
+  void FollowControl();
   void Release();
   // The wrapped control, null once it has been destroyed.
   ScrollableWindow* Control() const;
@@ -60,6 +62,7 @@ class CSkinScrollWnd : public Window {
   int partSize_ = 0;
   int stateHeight_ = 0;
   bool leftBar_ = false;
+  bool layingOut_ = false;
 };
 
 }  // namespace qm

@@ -136,6 +136,14 @@ TEST_F(ListTest, BarScrollsTheListAndFollowsIt) {
   EXPECT_EQ(bar.GetScrollInfo().nPos, 9);
 }
 
+TEST_F(ListTest, MovingTheListMovesTheFrame) {
+  ASSERT_TRUE(frame.Attach(list, QImage()));
+  list.MoveWindow(QRect(30, 40, 200, 120));
+  EXPECT_EQ(frame.widget()->geometry(), QRect(30, 40, 200, 120));
+  EXPECT_EQ(list.widget()->geometry(), QRect(0, 0, 184, 120));
+  EXPECT_EQ(frame.VerticalBar().widget()->geometry(), QRect(184, 0, 16, 120));
+}
+
 TEST_F(ListTest, HidingTheListHidesTheFrameAndTheFrameGivesTheListBack) {
   ASSERT_TRUE(frame.Attach(list, QImage()));
   list.ShowWindow(false);
