@@ -42,7 +42,26 @@ std::string UnescapeValue(std::string_view value) {
       continue;
     }
     const char next = value[++i];
-    out += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+    switch (next) {
+      case 's':
+        out += ' ';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:  // not a string escape: left for the quoting rules
+        out += '\\';
+        out += next;
+    }
   }
   return out;
 }
@@ -68,7 +87,7 @@ std::optional<std::string> FindInPath(const std::string& name) {
     const std::string_view folder = folders.substr(0, colon);
     folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
     if (folder.empty()) continue;
-    const std::string candidate = std::string(folder) + "/" + name;
+    const std::string candidate = std::string(folder) + (folder.back() == '/' ? "" : "/") + name;
     if (access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate)) return candidate;
   }
   return std::nullopt;
