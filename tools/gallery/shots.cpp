@@ -24,7 +24,8 @@ class Backdrop : public Window {
  public:
   explicit Backdrop(const QImage& background) : background_(background) {
     const QSize size = background.isNull() ? QSize(1340, 600) : background.size();
-    Create(u"Quillmark gallery", WS_VISIBLE, 0, QRect(QPoint(0, 0), size), nullptr);
+    // Untitled, so no other program can find it on the message bus.
+    Create(u"", WS_VISIBLE, 0, QRect(QPoint(0, 0), size), nullptr);
   }
   ~Backdrop() override { DestroyWindow(); }
   QImage Capture(const QRect& rect) {
