@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+DragRunner dragRunner = nullptr;
+
 constexpr int kDragImageLimit = 60;
 constexpr int kLabelGap = 5;
 
@@ -114,9 +116,23 @@ QPixmap COleDropSourceEx::BuildDragImage(const std::string& imagePath, std::u16s
   return QPixmap::fromImage(canvas);
 }
 
-bool COleDropSourceEx::DoDragDrop(QWidget* source, int value, const QPixmap& image) {
+QMimeData* MakeDragData(int value) {
   auto* data = new QMimeData;
   data->setText(QString::number(value));
+  return data;
+}
+
+void SetDragRunner(DragRunner runner) {
+  dragRunner = runner;
+}
+
+bool COleDropSourceEx::DoDragDrop(QWidget* source, int value, const QPixmap& image) {
+  QMimeData* data = MakeDragData(value);
+  if (dragRunner != nullptr) {
+    const bool dropped = dragRunner(source, *data, image);
+    delete data;
+    return dropped;
+  }
   // Qt's drag manager may still refer to the drag object after exec, so it
   // belongs to the source widget rather than to this frame.
   auto* drag = new QDrag(source);

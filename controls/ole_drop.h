@@ -60,4 +60,12 @@ class COleDropSourceEx {
   static bool DoDragDrop(QWidget* source, int value, const QPixmap& image);
 };
 
+// The data a drag of value carries: the decimal text.
+QMimeData* MakeDragData(int value);
+
+// Runs one drag and tells whether it was dropped. Qt's offscreen platform
+// ends every drag at once, so tests put their own in; null restores Qt's.
+using DragRunner = bool (*)(QWidget* source, const QMimeData& data, const QPixmap& image);
+void SetDragRunner(DragRunner runner);
+
 }  // namespace qm

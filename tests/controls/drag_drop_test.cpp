@@ -113,6 +113,45 @@ TEST(DragImageTest, PictureIsScaledToSixtyWithTheLabelAfterIt) {
   EXPECT_TRUE(COleDropSourceEx::BuildDragImage(dir.folder() + "none.png", u"").isNull());
 }
 
+// The drag of a test: the data goes over the current target and is dropped
+// there, as a user's drag would end.
+CBitmapBtn* dragTarget = nullptr;
+QSize draggedImageSize;
+
+bool DropOnTarget(QWidget*, const QMimeData& data, const QPixmap& image) {
+  draggedImageSize = image.size();
+  QWidget* target = dragTarget->widget();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(DropTest, DragFromOneButtonOntoAnother) {
+  TempDir dir;
+  const std::string picture = dir.folder() + "f1.png";
+  Solid(QSize(90, 90), Qt::blue).save(QString::fromStdString(picture));
+  CBitmapBtn source;
+  ASSERT_TRUE(source.Create(QRect(100, 10, 50, 50), &owner));
+  source.EnableDrag(9, picture, u"");
+  target.EnableDrop(0, 10);
+  dragTarget = &target;
+  SetDragRunner(&DropOnTarget);
+  MoveTo(source, QPoint(5, 5));
+  QTest::mousePress(source.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+  SetDragRunner(nullptr);
+  ProcessPending();
+  EXPECT_EQ(draggedImageSize, QSize(60, 60));
+  EXPECT_EQ(owner.Of(UM_DROP_VALUE), (std::vector<Received>{{UM_DROP_VALUE, 9, 77}}));
+  EXPECT_EQ(owner.Of(UM_DRAG_PRESS),
+            (std::vector<Received>{{UM_DRAG_PRESS, 0, HandleToLParam(source.handle())}}));
+  EXPECT_FALSE(source.IsHovered());
+  EXPECT_FALSE(source.IsPressed());
+  EXPECT_TRUE(owner.Of(WM_COMMAND).empty());
+}
+
 TEST_F(DropTest, PressOnADragSourceEndsWithTheDragsOutcome) {
   // The offscreen platform ends every drag at once without a drop.
   CBitmapBtn source;
