@@ -201,6 +201,7 @@ class Gallery {
         return true;
       });
     }
+    EnterKey(host, images);
     ShootStates<CBitmapBtnEx>(host, "key-border", {State::Normal, State::Hover},
                               [&](CBitmapBtnEx& b) {
                                 if (!CreateSkinButton(b, images, documents_, u"KEYBOARD",
@@ -210,6 +211,34 @@ class Gallery {
                                 b.SetBorder(true);
                                 return true;
                               });
+  }
+
+  // The Enter key takes its outline from a mask. Qt's offscreen platform
+  // keeps a widget's outline without applying it, so the picture applies it.
+  void EnterKey(Backdrop& host, const StateImageSet& images) {
+    for (State state : {State::Normal, State::Hover}) {
+      CBitmapBtn key;
+      if (!CreateSkinButton(key, images, documents_, u"KEYBOARD", u"BUTTON_71", &host, false, 1, 0,
+                            -1)) {
+        return;
+      }
+      if (!key.SetOutline(pack_.imageFolder + "EnterMask.bmp")) return;
+      Apply(key, state);
+      const QRect rect = key.widget()->geometry();
+      key.ShowWindow(false);
+      QImage picture = host.Capture(rect);
+      key.ShowWindow(true);
+      Apply(key, state);
+      QImage face(rect.size(), QImage::Format_ARGB32_Premultiplied);
+      face.fill(Qt::transparent);
+      key.widget()->render(&face, QPoint(), QRegion(), QWidget::DrawChildren);
+      QPainter painter(&picture);
+      painter.setClipRegion(key.GetWindowRgn());
+      painter.drawImage(QPoint(0, 0), face);
+      painter.end();
+      Add(std::string("key-enter-outline-") + StateName(state), picture);
+      Window::ReleaseCapture();
+    }
   }
 
   void LightingButtons() {
