@@ -1,6 +1,10 @@
 // The agent's writes to the keyboard on the settings page's requests: a whole
 // profile or its lighting, with the progress window following the work.
+#include <chrono>
+#include <string>
+
 #include "agent/agent_window.h"
+#include "agent/debug_output.h"
 #include "platform/bus/message_bus.h"
 #include "platform/window/quillmark_messages.h"
 
@@ -33,6 +37,7 @@ void CAgentWnd::DownloadProfile(const ProfileSettings& profile) {
 // wParam 1 asks for the lighting too; lParam 1 follows a reset of the profile
 // in the page, which the keyboard is told first.
 LRESULT CAgentWnd::OnApplyProfile(WPARAM wParam, LPARAM lParam) {
+  const auto start = std::chrono::steady_clock::now();
   ReloadSettings();
   Progress(20);
   if (lParam != 0) {
@@ -50,6 +55,8 @@ LRESULT CAgentWnd::OnApplyProfile(WPARAM wParam, LPARAM lParam) {
   Progress(90);
   Progress(100);
   EndWrite();
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  DebugOutput("UM_APPLY_PROFILE: written in " + std::to_string(took.count()) + " ms\n");
   return 1;
 }
 
