@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace qm {
 
@@ -34,6 +35,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -59,20 +61,29 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileRead ReadFileBytes(const std::string& path, std::string& bytes) {
+FileRead ReadFileBytes(const std::string& path, std::string& bytes, int* error) {
   bytes.clear();
+  int ignored = 0;
+  int& failure = error != nullptr ? *error : ignored;
+  failure = 0;
   // Non-blocking, so that a pipe in place of a settings file cannot hang the reader.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
+    failure = errno;
     return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kFailed;
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::kFailed;
-  char buffer[16384];
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    failure = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return FileRead::kFailed;
+  }
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      failure = errno;
       bytes.clear();
       return FileRead::kFailed;
     }
@@ -81,24 +92,51 @@ FileRead ReadFileBytes(const std::string& path, std::string& bytes) {
   }
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes, int* error) {
+  int ignored = 0;
+  int& failure = error != nullptr ? *error : ignored;
+  failure = 0;
+  std::string path = linkPath;
+  struct stat link {};
+  if (::lstat(linkPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(linkPath.c_str(), nullptr);
+    if (resolved == nullptr) {
+      failure = errno;
+      return false;
+    }
+    path = resolved;
+    std::free(resolved);
+  }
   const std::string name = NameOf(path);
-  if (name.empty()) return false;
+  if (name.empty()) {
+    failure = EISDIR;
+    return false;
+  }
   const std::string folder = FolderOf(path);
   std::string temp = folder + "/." + name + ".XXXXXX";
   Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created with mode 0600
-  if (fd.get() < 0) return false;
-
+  if (fd.get() < 0) {
+    failure = errno;
+    return false;
+  }
   struct stat existing {};
   bool ok = true;
   if (::stat(path.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) errno = S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
     ok = S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) failure = errno;
+  const bool closed = fd.Close();
+  if (ok && !closed) failure = errno;
+  ok = ok && closed;
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    failure = errno;
+    ok = false;
+  }
   if (!ok) {
     ::unlink(temp.c_str());
+    if (failure == 0) failure = EIO;
     return false;
   }
   SyncFolder(folder);

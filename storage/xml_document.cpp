@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#include "storage/atomic_file.h"
 #include "storage/text.h"
 #include "storage/xml_codepage.h"
 #include "storage/xml_entities.h"
-#include "storage/xml_file.h"
 #include "storage/xml_parser.h"
 
 namespace qm {
@@ -271,7 +271,7 @@ void XmlDocument::Clear() {
 
 bool XmlDocument::LoadFile(const std::string& path) {
   std::string bytes;
-  if (const int error = xml::ReadWholeFile(path, bytes); error != 0) {
+  if (int error = 0; ReadFileBytes(path, bytes, &error) != FileRead::kOk) {
     Clear();
     report_ = ErrorText(error);
     return false;
@@ -322,7 +322,7 @@ std::string XmlDocument::SaveBytes(bool* lost) const {
 
 bool XmlDocument::SaveFile(const std::string& path) {
   const Encoded e = EncodeText(text_, flags_);
-  if (const int error = xml::WriteFileAtomically(path, e.bytes); error != 0) {
+  if (int error = 0; !WriteFileAtomically(path, e.bytes, &error)) {
     report_ = ErrorText(error);
     return false;
   }
