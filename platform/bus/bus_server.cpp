@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -225,7 +226,8 @@ class Server {
         if (fds[i].revents & POLLIN) AcceptAll(fds[i].fd);
       }
       for (std::size_t i = listenerCount + 1; i < fds.size(); ++i) {
-        if (fds[i].revents != 0) Serve(fds[i].fd);
+        // A connection dropped above is closed already; its number is not ours.
+        if (fds[i].revents != 0 && IsConnection(fds[i].fd)) Serve(fds[i].fd);
       }
     }
     for (const Connection& c : connections_) close(c.fd);
@@ -241,7 +243,7 @@ class Server {
   void AcceptAll(int listenFd) {
     for (;;) {
       int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;
+      if (fd < 0) break;
       if (!SameUser(fd)) {
         close(fd);  // another user's process: no answer at all
         continue;
@@ -267,6 +269,11 @@ class Server {
       Answer(fd, *request);
     }
     CloseConnection(fd);
+  }
+
+  bool IsConnection(int fd) const {
+    return std::any_of(connections_.begin(), connections_.end(),
+                       [fd](const Connection& c) { return c.fd == fd; });
   }
 
   void CloseConnection(int fd) {

@@ -150,6 +150,67 @@ TEST(MessageBus, ATitleAlreadyListenedOnByAnotherProcessIsNotTakenOver) {
   EXPECT_EQ(first.ReadLine(), "Quillmark_Once 0x9 0x0 0x0");
 }
 
+// A connection to a title's socket made by hand, as a foreign sender would.
+int ConnectRaw(std::u16string_view title) {
+  std::string path = bus::SocketPath(RuntimeFolder(), title);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The receiver's answer to a packet: 0 or 1, or -1 when it closed the
+// connection instead (-2 when nothing came at all).
+int AskRaw(int fd, const std::string& packet) {
+  if (!packet.empty()) send(fd, packet.data(), packet.size(), MSG_NOSIGNAL);
+  pollfd waiting{fd, POLLIN, 0};
+  if (poll(&waiting, 1, 2000) != 1) return -2;
+  char answer = 0;
+  ssize_t got = recv(fd, &answer, 1, MSG_DONTWAIT);
+  return got == 1 ? answer : -1;
+}
+
+TEST(MessageBus, ARogueSenderLosesOnlyItsOwnConnection) {
+  RecordingWindow agent;
+  ASSERT_TRUE(agent.Create(u"Quillmark_Agent", WS_POPUP, 0, kRect, nullptr));
+  std::string find =
+      bus::EncodeRequest({bus::RequestKind::kFind, u"Quillmark_Agent", u"", 0, 0, 0});
+  std::string header = find.substr(0, bus::kHeaderSize);
+  const std::vector<std::string> malformed = {
+      "x",
+      header,                                         // titles announced, not sent
+      find + std::string(bus::kMaxRequestSize, 'Q'),  // longer than any request
+      std::string(bus::kMaxRequestSize * 4, '\xff'),
+  };
+  for (const std::string& packet : malformed) {
+    int fd = ConnectRaw(u"Quillmark_Agent");
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(AskRaw(fd, packet), -1) << "closed without an answer";
+    close(fd);
+  }
+  int fresh = ConnectRaw(u"Quillmark_Agent");
+  EXPECT_EQ(AskRaw(fresh, find), 1) << "the receiver still answers";
+  close(fresh);
+
+  // Senders that never hang up: past the receiver's limit the oldest
+  // connection is closed, and the newest are still answered.
+  std::vector<int> crowd;
+  for (int i = 0; i < 300; ++i) {
+    int fd = ConnectRaw(u"Quillmark_Agent");
+    ASSERT_GE(fd, 0);
+    crowd.push_back(fd);
+    ASSERT_EQ(AskRaw(fd, find), 1);
+  }
+  EXPECT_EQ(AskRaw(crowd.front(), ""), -1) << "the oldest connection is closed";
+  EXPECT_EQ(AskRaw(crowd.back(), find), 1);
+  for (int fd : crowd) close(fd);
+}
+
 TEST(MessageBus, PostsFromAnotherUserAreRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   RecordingWindow agent;
