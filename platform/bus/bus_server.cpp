@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -27,6 +28,8 @@ namespace qm::bus {
 namespace {
 
 constexpr std::size_t kMaxConnections = 256;
+constexpr int kLockAttempts = 50;
+constexpr auto kLockRetryPause = std::chrono::milliseconds(2);
 
 struct Listener {
   int socketFd = -1;  // -1 when another process owns the title
@@ -170,11 +173,23 @@ class Server {
     return -1;
   }
 
+  // The lock may be held for a moment without an owner: by a sender removing
+  // a dead owner's socket, or by a process that has just given the title up
+  // and not yet closed its lock. A live owner holds it for good.
+  static bool LockSoon(int fd) {
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno != EWOULDBLOCK && errno != EINTR) return false;
+      std::this_thread::sleep_for(kLockRetryPause);
+    }
+    return false;
+  }
+
   int TakeTitleLock(const std::u16string& title) {
     std::string path = LockPath(folder_, title);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!LockSoon(fd)) {
       std::fprintf(stderr, "quillmark: another process already owns the window title of %s\n",
                    path.c_str());
       close(fd);

@@ -44,10 +44,12 @@ class Fd {
 };
 
 // A socket whose owner is gone: nobody holds the title's lock. Removing it
-// under the lock keeps a new owner's socket safe.
+// under the lock keeps a new owner's socket safe; the lock file is made if
+// missing, so that a new owner creating it at this moment waits for us.
 void RemoveIfStale(const std::string& folder, std::u16string_view title) {
-  Fd lock(open(bus::LockPath(folder, title).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-  if (lock.get() >= 0 && flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return;
+  Fd lock(
+      open(bus::LockPath(folder, title).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (lock.get() < 0 || flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return;
   unlink(bus::SocketPath(folder, title).c_str());
 }
 

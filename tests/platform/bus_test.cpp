@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/bus/bus_protocol.h"
 #include "platform/bus/bus_server.h"
@@ -209,6 +212,21 @@ TEST(MessageBus, ARogueSenderLosesOnlyItsOwnConnection) {
   EXPECT_EQ(AskRaw(crowd.front(), ""), -1) << "the oldest connection is closed";
   EXPECT_EQ(AskRaw(crowd.back(), find), 1);
   for (int fd : crowd) close(fd);
+}
+
+TEST(MessageBus, ATitleLockHeldForAMomentDoesNotKeepTheNextOwnerOff) {
+  // A sender removing a dead owner's socket holds the title's lock briefly.
+  std::string lockPath = bus::LockPath(RuntimeFolder(), u"Quillmark_Brief");
+  int held = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::thread releaser([held] {
+    usleep(20000);
+    close(held);
+  });
+  RecordingWindow owner;
+  ASSERT_TRUE(owner.Create(u"Quillmark_Brief", WS_POPUP, 0, kRect, nullptr));
+  releaser.join();
+  EXPECT_TRUE(bus::Listening(u"Quillmark_Brief"));
 }
 
 TEST(MessageBus, PostsFromAnotherUserAreRefused) {
