@@ -11,10 +11,19 @@
 namespace qm {
 namespace {
 
+// Marks every descriptor above standard error close-on-exec, so the started
+// program inherits none of ours (device handles, sockets, locks), also those
+// that a library opened without the flag. The error pipe has it already.
+void CloseOursOnExec(int highestFd) {
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  for (int fd = 3; fd <= highestFd; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 // Runs in the grandchild, between fork and exec: async-signal-safe calls only.
 // A path is run as it is; only a bare name is looked up in PATH. execv never
 // hands a file without a known executable format to a shell, execvp would.
-[[noreturn]] void ExecOrReport(char* const argv[], int errorPipe) {
+[[noreturn]] void ExecOrReport(char* const argv[], int errorPipe, int highestFd) {
+  CloseOursOnExec(highestFd);
   if (std::strchr(argv[0], '/') != nullptr) {
     execv(argv[0], argv);
   } else {
@@ -40,6 +49,9 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
   // closes it (close-on-exec), so the parent reads end-of-file.
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+  // Worked out before fork: the child may only make async-signal-safe calls.
+  long openMax = sysconf(_SC_OPEN_MAX);
+  int highestFd = openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) - 1 : 65535;
   pid_t child = fork();
   if (child < 0) {
     close(pipeFds[0]);
@@ -50,7 +62,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     close(pipeFds[0]);
     setsid();
     pid_t grandchild = fork();
-    if (grandchild == 0) ExecOrReport(argv.data(), pipeFds[1]);
+    if (grandchild == 0) ExecOrReport(argv.data(), pipeFds[1], highestFd);
     _exit(grandchild < 0 ? 1 : 0);
   }
   close(pipeFds[1]);

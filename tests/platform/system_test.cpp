@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,6 +131,24 @@ TEST(ShellOpen, HandsDocumentsToXdgOpenAsOneArgument) {
   ASSERT_TRUE(ShellOpen(document));
   ASSERT_TRUE(WaitForFile(out));
   EXPECT_EQ(ReadBytes(out), "1|" + document);
+}
+
+TEST(ShellOpen, TheStartedProgramGetsNoOpenFilesOfOursAndIsNotOurChild) {
+  TempDir dir;
+  // A descriptor opened without close-on-exec, as a library might leave one.
+  int inherited = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(inherited, 0);
+  ASSERT_EQ(dup2(inherited, 200), 200);
+  close(inherited);
+  std::string out = dir.file("out");
+  std::string program = dir.file("trayicon");
+  WriteScript(program, "[ -e /proc/$$/fd/200 ] && r=open || r=closed\necho $r > '" + out + "'\n");
+  ASSERT_TRUE(ShellOpen(program));
+  ASSERT_TRUE(WaitForFile(out));
+  close(200);
+  EXPECT_EQ(ReadBytes(out), "closed\n");
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no child of ours is left, not even a zombie";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(ShellOpen, ReportsAProgramThatCannotBeStarted) {
