@@ -51,6 +51,13 @@ TEST(CtlArguments, RejectsBadInputWithAReason) {
     EXPECT_FALSE(ParseArguments(args, error)) << ::testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
   }
+  // The error stays one line whatever the arguments hold.
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"post\nfind", "T"}, {"post", "T", "1\n2"}, {"post", "T", "1", "\r\x1b[2J"}}) {
+    std::string error;
+    EXPECT_FALSE(ParseArguments(args, error));
+    EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

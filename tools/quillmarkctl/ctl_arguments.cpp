@@ -19,6 +19,15 @@ int DigitValue(char c) {
   return 99;
 }
 
+// The user's text as it may appear in the one-line error: control characters,
+// a line break above all, are shown as '?'.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 bool ParsePath(const std::string& text, TitlePath& path, std::string& error) {
   path = ParseTitlePath(FromUtf8(text));
   if (path.top.empty()) {
@@ -36,7 +45,7 @@ bool ParseInto(const std::string& text, const char* what, std::uint64_t max, std
                std::string& error) {
   std::optional<std::uint64_t> value = ParseNumber(text);
   if (!value || *value > max) {
-    error = std::string("bad ") + what + ": " + text;
+    error = std::string("bad ") + what + ": " + Printable(text);
     return false;
   }
   out = *value;
@@ -83,7 +92,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
   } else if (verb == "listen") {
     parsed.command = Command::kListen;
   } else {
-    error = "unknown command: " + verb;
+    error = "unknown command: " + Printable(verb);
     return std::nullopt;
   }
   if (args.size() < minCount || args.size() > maxCount) {
