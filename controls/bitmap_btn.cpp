@@ -52,7 +52,7 @@ void CBitmapBtn::SetImages(const QImage& normal, const QImage& hover, const QIma
   plain_[Index(Face::Hover)] = hover;
   plain_[Index(Face::Pressed)] = pressed;
   plain_[Index(Face::Disabled)] = disabled;
-  for (std::size_t i = 0; i < 4; ++i) tintedImages_[i] = plain_[i];
+  for (std::size_t i = 0; i < 4; ++i) tintedImages_[i] = tintedShown_[i] = plain_[i];
   Invalidate();
 }
 
@@ -131,6 +131,12 @@ void CBitmapBtn::SetTint(int r, int g, int b) {
   tintedImages_[Index(Face::Disabled)] = normal;
   tintedImages_[Index(Face::Hover)] = hover;
   tintedImages_[Index(Face::Pressed)] = hover;
+  const QImage normalShown = ShownTint(normal);
+  const QImage hoverShown = ShownTint(hover);
+  tintedShown_[Index(Face::Normal)] = normalShown;
+  tintedShown_[Index(Face::Disabled)] = normalShown;
+  tintedShown_[Index(Face::Hover)] = hoverShown;
+  tintedShown_[Index(Face::Pressed)] = hoverShown;
   Invalidate();
 }
 
@@ -194,7 +200,7 @@ CBitmapBtn::Look CBitmapBtn::ChooseLook() const {
 }
 
 const QImage& CBitmapBtn::FaceImage(Face face) const {
-  return tinted_ ? tintedImages_[Index(face)] : plain_[Index(face)];
+  return tinted_ ? tintedShown_[Index(face)] : plain_[Index(face)];
 }
 
 void CBitmapBtn::DrawButton(QPainter& painter, const Look& look) {
@@ -335,7 +341,9 @@ void CBitmapBtn::OnLeftUp(LPARAM lParam) {
   // A hovered button keeps the mouse to see it leave.
   if (!(hover_ && inside) && GetCapture() == handle()) ReleaseCapture();
   Invalidate();
-  if (!wasTracking || !inside) return;
+  if (!wasTracking) return;
+  // A toggle button toggles on the release of its press wherever the cursor
+  // went; an ordinary click needs the release on the button.
   if (toggle_) {
     selected_ = !selected_;
     Invalidate();
@@ -344,7 +352,7 @@ void CBitmapBtn::OnLeftUp(LPARAM lParam) {
     }
     return;
   }
-  NotifyParent(BN_CLICKED);
+  if (inside) NotifyParent(BN_CLICKED);
 }
 
 void CBitmapBtn::OnCaptureChanged() {

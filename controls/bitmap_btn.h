@@ -126,6 +126,7 @@ class CBitmapBtn : public Window {
 
   QImage plain_[4];
   QImage tintedImages_[4];
+  QImage tintedShown_[4];  // the tinted images as they are drawn, opaque
   bool tinted_ = false;
   bool selected_ = false;
   bool toggle_ = false;

@@ -28,4 +28,16 @@ QImage TintImage(const QImage& source, int r, int g, int b) {
   return out;
 }
 
+QImage ShownTint(const QImage& tinted) {
+  if (tinted.isNull()) return QImage();
+  QImage out = tinted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Every colour byte is at most its alpha, so raising the alpha to full keeps
+  // the bytes a valid opaque pixel of the same colour values.
+  for (int y = 0; y < out.height(); ++y) {
+    auto* px = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) px[x] |= 0xFF000000u;
+  }
+  return out;
+}
+
 }  // namespace qm

@@ -160,6 +160,18 @@ TEST_F(ButtonTest, TintColoursNormalAndDisabledFromNormalAndTheRestFromHover) {
   EXPECT_EQ(ShownAt(button, kInside), QColor(0, 255, 0));
 }
 
+TEST_F(ButtonTest, TintedGreyShowsTheDarkerColourOpaque) {
+  button.SetImages(Solid(kButtonRect.size(), QColor(128, 128, 128)),
+                   Solid(kButtonRect.size(), QColor(64, 64, 64)), {}, {});
+  button.SetTint(255, 0, 0);
+  button.SetTinted(true);
+  EXPECT_EQ(ShownAt(button, kInside), QColor(128, 0, 0));
+  MoveTo(button, kInside);
+  EXPECT_EQ(ShownAt(button, kInside), QColor(64, 0, 0));
+  // The kept bytes stay those of the tint: alpha follows the grey.
+  EXPECT_EQ(qAlpha(button.TintedImage(CBitmapBtn::Face::Normal).pixel(0, 0)), 128);
+}
+
 TEST_F(ButtonTest, ClickTellsTheParentWithTheButtonsHandle) {
   MoveTo(button, kInside);
   Press();
@@ -185,6 +197,12 @@ TEST_F(ButtonTest, ToggleStyleTogglesAndSendsTwentyThreeOnEachClick) {
   }
   const Received toggled{WM_COMMAND, kToggleNotice, HandleToLParam(Handle())};
   EXPECT_EQ(owner.Of(WM_COMMAND), (std::vector<Received>(3, toggled)));
+  // The release of a press toggles wherever the cursor has gone.
+  Press();
+  MoveTo(button, QPoint(150, 20));
+  Release(QPoint(150, 20));
+  EXPECT_FALSE(button.GetCheck());
+  EXPECT_EQ(owner.Of(WM_COMMAND), (std::vector<Received>(4, toggled)));
 }
 
 TEST_F(ButtonTest, HeldRepeatButtonPostsOneTwentyTwoUntilReleased) {
