@@ -78,12 +78,33 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
+namespace {
+
+constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
+
+// A program is an executable file that the kernel can run: a binary or a
+// script with its interpreter line. Documents carry the executable bit too on
+// some file systems (a FAT or NTFS stick gives it to every file); those are
+// opened like any other document.
+bool IsProgram(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0) {
+    return false;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return true;  // runnable without being readable: let exec decide
+  char start[4] = {};
+  ssize_t got = read(fd, start, sizeof start);
+  close(fd);
+  bool script = got >= 2 && start[0] == '#' && start[1] == '!';
+  return script || (got == 4 && std::memcmp(start, kElfMagic, 4) == 0);
+}
+
+}  // namespace
+
 bool ShellOpen(const std::string& path) {
   if (path.empty()) return false;
-  struct stat info;
-  bool executable =
-      stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-  if (executable) {
+  if (IsProgram(path)) {
     // A relative name must not be looked up in PATH: it names a file here.
     std::string program = path.find('/') == std::string::npos ? "./" + path : path;
     return StartDetached(program, {});

@@ -131,6 +131,16 @@ TEST(ShellOpen, HandsDocumentsToXdgOpenAsOneArgument) {
   ASSERT_TRUE(ShellOpen(document));
   ASSERT_TRUE(WaitForFile(out));
   EXPECT_EQ(ReadBytes(out), "1|" + document);
+
+  // On a FAT or NTFS stick every file is executable; a document stays a document.
+  std::filesystem::remove(out);
+  std::string onStick = dir.file("report.txt");
+  WriteBytes(onStick, "echo ran > " + dir.file("ran") + "\n");
+  chmod(onStick.c_str(), 0755);
+  ASSERT_TRUE(ShellOpen(onStick));
+  ASSERT_TRUE(WaitForFile(out));
+  EXPECT_EQ(ReadBytes(out), "1|" + onStick);
+  EXPECT_FALSE(fs::exists(dir.file("ran")));
 }
 
 TEST(ShellOpen, TheStartedProgramGetsNoOpenFilesOfOursAndIsNotOurChild) {
