@@ -43,8 +43,8 @@ bool CreateSkinButton(CBitmapBtn& button, const StateImageSet& images,
   button.AddTooltip(entry.tip);
   if (caption && documents.strings != nullptr) {
     button.SetCaption(SkinValue(*documents.strings, section, key));
-    // The colour is the normal one; hover and pressed keep theirs.
-    button.SetTextColors(captionColor, button.GetHoverTextColor());
+    // The caption colour is both the normal and the hover or pressed colour.
+    button.SetTextColors(captionColor, captionColor);
   }
   button.SetAlignment(alignment);
   if (fontHeight != -1) button.SetFontHeight(fontHeight);

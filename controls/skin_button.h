@@ -42,7 +42,7 @@ struct SkinDocuments {
 // the toggle style when the entry's flag says so and the entry's tooltip.
 // The font comes from GLOBAL FONT and SIZE of the string document; with
 // caption set the caption is the string entry of the same section and key in
-// captionColor. A fontHeight of -1 keeps the font height.
+// captionColor, normal and hover or pressed alike. A fontHeight of -1 keeps the font height.
 bool CreateSkinButton(CBitmapBtn& button, const StateImageSet& images,
                       const SkinDocuments& documents, std::u16string_view section,
                       std::u16string_view key, Window* parent, bool caption, int alignment,

@@ -62,6 +62,7 @@ TEST_F(SkinButtonTest, RectangleImagesTooltipCaptionAndFontComeFromTheEntries) {
   EXPECT_FALSE(button.IsToggleStyle());
   EXPECT_EQ(button.GetCaption(), u"Apply");
   EXPECT_EQ(button.GetTextColor(), 0x00FFFFu);
+  EXPECT_EQ(button.GetHoverTextColor(), 0x00FFFFu);
   EXPECT_EQ(button.GetFontFace(), u"Liberation Sans");
   EXPECT_EQ(button.GetFontHeight(), 13);
 }
