@@ -1,6 +1,8 @@
 #include "images.h"
 
 #include <QPainterPath>
+#include <QTransform>
+#include <algorithm>
 
 namespace skingen {
 namespace {
@@ -387,7 +389,85 @@ QImage ProgressImage(bool filled) {
   return image;
 }
 
+// One cell of the scroll bar image as a vertical bar shows it.
+enum class ScrollCell { UpArrow, DownArrow, Thumb, Page, Corner };
+
+QImage ScrollBarCell(int part, ScrollCell cell, State state) {
+  const QColor track(0x17, 0x17, 0x1A);
+  QImage image = NewImage({part, part}, track);
+  QPainter p(&image);
+  const QRectF whole(0, 0, part, part);
+  switch (cell) {
+    case ScrollCell::UpArrow:
+    case ScrollCell::DownArrow: {
+      const QColor back = state == State::Pressed ? colour::kAccent
+                          : state == State::Hover ? colour::kSurfaceHover
+                                                  : track;
+      const QColor glyph = state == State::Pressed ? Qt::white
+                           : state == State::Hover ? colour::kText
+                                                   : colour::kTextDim;
+      p.fillRect(whole, back);
+      const qreal inset = part * 0.28;
+      p.save();
+      if (cell == ScrollCell::UpArrow) {
+        p.translate(part, part);
+        p.rotate(180);
+      }
+      DrawGlyph(p, Glyph::Chevron, whole.adjusted(inset, inset, -inset, -inset), glyph);
+      p.restore();
+      break;
+    }
+    case ScrollCell::Thumb: {
+      // The cell is stretched along the bar, so the thumb runs the cell's
+      // whole length and only its sides are inset.
+      const QColor face = state == State::Pressed ? colour::kAccent
+                          : state == State::Hover ? QColor(0x6A, 0x6B, 0x72)
+                                                  : QColor(0x4A, 0x4B, 0x52);
+      const int inset = std::max(2, part / 5);
+      p.fillRect(QRect(inset, 0, part - 2 * inset, part), face);
+      break;
+    }
+    case ScrollCell::Page:
+      if (state == State::Pressed) p.fillRect(whole, QColor(0x22, 0x23, 0x28));
+      break;
+    case ScrollCell::Corner:
+      p.fillRect(QRect(0, 0, part, 1), colour::kBorder);
+      break;
+  }
+  // The line that parts the bar from the list beside it.
+  p.fillRect(QRect(0, 0, 1, part), colour::kBorder);
+  return image;
+}
+
 }  // namespace
+
+QImage ScrollBarImage() {
+  constexpr int kPart = 14;
+  QImage image = NewImage({9 * kPart, 3 * kPart}, Qt::black);
+  QPainter p(&image);
+  // Turned a quarter clockwise, a vertical bar's cells become a horizontal
+  // bar's: the down arrow points right, the left line runs along the top.
+  const QTransform quarter = QTransform().rotate(90);
+  const State rows[] = {State::Normal, State::Hover, State::Pressed};
+  for (int row = 0; row < 3; ++row) {
+    const State state = rows[row];
+    const QImage cells[] = {
+        ScrollBarCell(kPart, ScrollCell::UpArrow, state),
+        ScrollBarCell(kPart, ScrollCell::DownArrow, state),
+        ScrollBarCell(kPart, ScrollCell::Thumb, state),
+        ScrollBarCell(kPart, ScrollCell::Page, state),
+        ScrollBarCell(kPart, ScrollCell::DownArrow, state).transformed(quarter),
+        ScrollBarCell(kPart, ScrollCell::UpArrow, state).transformed(quarter),
+        ScrollBarCell(kPart, ScrollCell::Thumb, state).transformed(quarter),
+        ScrollBarCell(kPart, ScrollCell::Page, state).transformed(quarter),
+        ScrollBarCell(kPart, ScrollCell::Corner, state),
+    };
+    for (int column = 0; column < 9; ++column) {
+      p.drawImage(QPoint(column * kPart, row * kPart), cells[column]);
+    }
+  }
+  return image;
+}
 
 QImage ProgressBackground() {
   return ProgressImage(false);

@@ -27,6 +27,12 @@ QImage KeyAssignmentBase();
 QImage KeyAssignmentImage(State state);
 QImage MacroImage(State state);
 
+// The image scroll bar of the macro list: 9 cells of 14 x 14 pixels in 3
+// state rows (normal, hover, pressed); cells 0-3 the vertical bar's up
+// arrow, down arrow, thumb and page area, 4-7 the horizontal bar's, 8 the
+// corner where two bars meet.
+QImage ScrollBarImage();
+
 // The warning dialogs: 0 questions, 1 notices, 2 the key warning with its mask.
 QImage WarnImage(int section, State state);
 QImage DisableWarnMask();

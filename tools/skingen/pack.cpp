@@ -166,6 +166,7 @@ void Pack::WriteKeyboardImages() {
   }
   SaveImage(kSkins + QStringLiteral("EnterMask.bmp"), EnterMask());
   SaveImage(kSkins + QStringLiteral("Lighting_Custom_mask.bmp"), LightingMask());
+  SaveImage(kSkins + QStringLiteral("ScrollBar.bmp"), ScrollBarImage());
   SaveImage(kSkins + QStringLiteral("Menu_normal.jpg"), MenuRow({220, 18}, false));
   SaveImage(kSkins + QStringLiteral("Menu_over.jpg"), MenuRow({220, 18}, true));
   const int media = KeyAssignmentWindow().Find("BUTTON_MEDIAMENU")->rect.width();

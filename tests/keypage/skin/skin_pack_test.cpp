@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <QTransform>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,39 @@ TEST(SkinPack, EnterKeyIsLShapedByItsMask) {
   EXPECT_TRUE(notch.left() == 0 && notch.bottom() == whole.bottom());
   EXPECT_LT(notch.width(), whole.width() / 2);
   EXPECT_LT(notch.height(), whole.height() * 3 / 4);
+}
+
+// The macro list's image scroll bar: 9 square cells (vertical bar 0-3,
+// horizontal bar 4-7, corner 8) in 3 state rows.
+TEST(SkinPack, ScrollBarImageHasItsCellsAndStates) {
+  const QImage bar = Image(kSkins + "ScrollBar.bmp");
+  ASSERT_FALSE(bar.isNull());
+  ASSERT_EQ(bar.width() % 9, 0);
+  ASSERT_EQ(bar.height() % 3, 0);
+  const int part = bar.width() / 9;
+  EXPECT_EQ(bar.height() / 3, part);
+  XmlDocument rects = Load(kDevice + "Buttons.xml");
+  const QRect list = Rect(rects, "MACRO", "MACRO_DISPLAY");
+  EXPECT_GE(part, 10);
+  EXPECT_LE(part * 10, list.width());
+  auto cell = [&](int column, int row) { return bar.copy(column * part, row * part, part, part); };
+  // Arrows and thumbs answer hover and press; the page area answers a press.
+  for (int column : {0, 1, 2, 4, 5, 6}) {
+    EXPECT_NE(cell(column, 0), cell(column, 1)) << column;
+    EXPECT_NE(cell(column, 1), cell(column, 2)) << column;
+  }
+  EXPECT_NE(cell(3, 0), cell(3, 2));
+  EXPECT_NE(cell(7, 0), cell(7, 2));
+  // The horizontal bar's cells are the vertical bar's turned a quarter.
+  const QTransform quarter = QTransform().rotate(90);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(cell(4, row).convertToFormat(QImage::Format_RGB32),
+              cell(1, row).transformed(quarter).convertToFormat(QImage::Format_RGB32))
+        << row;
+    EXPECT_EQ(cell(6, row).convertToFormat(QImage::Format_RGB32),
+              cell(2, row).transformed(quarter).convertToFormat(QImage::Format_RGB32))
+        << row;
+  }
 }
 
 TEST(SkinPack, PageControlsFitThePage) {
