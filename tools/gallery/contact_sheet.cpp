@@ -11,6 +11,7 @@ namespace {
 constexpr int kSheetWidth = 1400;
 constexpr int kGap = 12;
 constexpr int kLabelHeight = 16;
+constexpr int kMinCellWidth = 120;
 const QColor kSheetColor(48, 48, 52);
 
 }  // namespace
@@ -25,13 +26,15 @@ QImage ContactSheet(const std::vector<Shot>& shots) {
   int x = kGap, y = kGap, rowHeight = 0;
   for (const Shot& shot : shots) {
     const QSize size = shot.image.size().boundedTo(QSize(kSheetWidth - 2 * kGap, 2000));
-    if (x > kGap && x + size.width() > kSheetWidth - kGap) {
+    // A cell is as wide as its picture or its label, whichever is wider.
+    const int cellWidth = std::max(size.width(), kMinCellWidth);
+    if (x > kGap && x + cellWidth > kSheetWidth - kGap) {
       x = kGap;
       y += rowHeight + kLabelHeight + kGap;
       rowHeight = 0;
     }
     places.push_back({QPoint(x, y), &shot});
-    x += std::max(size.width(), 120) + kGap;
+    x += cellWidth + kGap;
     rowHeight = std::max(rowHeight, size.height());
   }
   const int height = y + rowHeight + kLabelHeight + kGap;
@@ -46,8 +49,8 @@ QImage ContactSheet(const std::vector<Shot>& shots) {
   for (const Place& place : places) {
     const QImage& image = place.shot->image;
     painter.drawImage(place.at, image);
-    const QRect label(place.at.x(), place.at.y() + image.height() + 2, std::max(image.width(), 120),
-                      kLabelHeight - 2);
+    const QRect label(place.at.x(), place.at.y() + image.height() + 2,
+                      std::max(image.width(), kMinCellWidth), kLabelHeight - 2);
     const QString name = QString::fromStdString(place.shot->name);
     painter.drawText(label, Qt::AlignLeft | Qt::AlignTop,
                      QFontMetrics(font).elidedText(name, Qt::ElideRight, label.width()));

@@ -369,12 +369,19 @@ class Gallery {
     edit.SetText(u"255");
     Add("edit-digits-centred",
         host.Capture(Around(edit.widget()->geometry(), 2, host.GetClientRect().size())));
+    // The macro name edit on the macro editor's own background, at its place.
+    Backdrop macro(pack_.Image(u"MACRO", u"MAIN_NORMAL", true));
+    const SkinRect n = ParseSkinRect(SkinValue(pack_.rects, u"MACRO", u"EDIT_MACRONAME"));
     CClrEdit name;
-    if (!name.Create(WS_CHILD | WS_VISIBLE, QRect(20, 20, 220, 26), &host, 20482)) return;
+    if (!name.Create(WS_CHILD | WS_VISIBLE, QRect(n.left, n.top, n.Width(), n.Height()), &macro,
+                     20482)) {
+      return;
+    }
     name.SetTextColor(0x000000);
     name.SetBackColor(0xB4B4B4);
     name.SetText(u"Macro 1");
-    Add("edit-macro-name", host.Capture(QRect(18, 18, 224, 30)));
+    Add("edit-macro-name",
+        macro.Capture(Around(name.widget()->geometry(), 2, macro.GetClientRect().size())));
   }
 
   void ListAndScrollBar() {
