@@ -1,5 +1,7 @@
-// Every platform test process gets its own runtime folder, so tests that run
-// side by side never see each other's windows on the bus.
+// The main of every test program that makes windows: each test process gets
+// its own runtime folder (the per-user bus and the single-instance locks), so
+// test programs running side by side never see each other's windows, and Qt's
+// offscreen platform unless a test run asks for another.
 #include <gtest/gtest.h>
 
 #include <QApplication>
