@@ -189,7 +189,7 @@ QRect KeyboardPlate() {
 }
 
 QPainterPath EnterShape() {
-  // Upper part 1.5 units wide, lower part 1.25 units, sharing the right edge.
+  // The upper bar is 1.5 units wide and the lower bar 1.25 units; both share the right edge.
   const QRect r(QPoint(0, 0), KeyRects()[kEnterButton - 1].size());
   const int notch = kUnit / 4;
   QPainterPath path;
