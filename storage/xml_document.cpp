@@ -202,6 +202,7 @@ Encoded EncodeText(std::u16string_view text, unsigned flags) {
     return e;
   }
   xml::Encoding encoding{xml::Codec::kUtf8, {}};
+  bool undeclared_code_page = false;
   if (flags & XmlDocument::kUtf8Bom) {
     // The mark says UTF-8, whatever the declaration says.
     e.name = u"UTF-8";
@@ -211,7 +212,10 @@ Encoded EncodeText(std::u16string_view text, unsigned flags) {
     e.name = xml::DeclaredEncoding(text.substr(0, kHeadBytes));
     if (e.name.empty() && text.starts_with(u'<')) e.name = u"UTF-8";
     encoding = xml::ResolveEncoding(e.name);
-    if (e.name.empty()) e.name = u"ANSI";
+    if (e.name.empty()) {
+      e.name = u"ANSI";
+      undeclared_code_page = true;
+    }
   }
   switch (encoding.codec) {
     case xml::Codec::kUtf8:
@@ -230,8 +234,17 @@ Encoded EncodeText(std::u16string_view text, unsigned flags) {
       EncodeWide(text, 4, true, e.bytes);
       break;
     case xml::Codec::kCodePage: {
+      const std::size_t start = e.bytes.size();
       long lost = xml::AppendUtf16AsCodePage(text, encoding.code_page, e.bytes);
       if (lost < 0) lost = xml::AppendUtf16AsCodePage(text, xml::kDefaultCodePage, e.bytes);
+      if (lost != 0 && undeclared_code_page) {
+        // A file that names no encoding is read back as UTF-8 when its bytes
+        // are valid UTF-8. Writing UTF-8 keeps the characters the legacy code
+        // page cannot hold; a '?' in their place could even change the markup.
+        e.bytes.resize(start);
+        e.name = u"UTF-8";
+        lost = static_cast<long>(xml::AppendUtf16AsUtf8(text, e.bytes));
+      }
       e.lost = lost != 0;
       break;
     }

@@ -116,6 +116,20 @@ TEST(MacroFile, UpdateInPlaceKeepsUnknownElementsAndTheFileEncoding) {
   EXPECT_EQ(back, m);
 }
 
+TEST(MacroFile, UpdatingAFileInNoDeclaredEncodingKeepsItReadable) {
+  TempDir dir;
+  // Read as UTF-8 with two invalid bytes: a root element whose name holds a
+  // character no legacy code page has.
+  WriteBytes(dir.file("odd.macro"), std::string("\0\xFF<\x80R/>", 7));
+  MacroInfo m = Cleared();
+  m.repeat = 2;
+  m.events[3] = {1, 2, 3};
+  ASSERT_TRUE(WriteMacroFile(dir.folder(), u"odd", m));
+  MacroInfo back = Cleared();
+  ASSERT_TRUE(ReadMacroFile(dir.folder(), u"odd", back));
+  EXPECT_EQ(back, m);
+}
+
 TEST(MacroFile, UnsafeNamesNeverReachAFile) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "inner");

@@ -179,6 +179,12 @@ TEST(XmlDocumentSave, EncodingFollowsFlagsAndDeclaration) {
        u"windows-1252 from wide length 56 to 55 bytes (chars lost in conversion!) "},
       {"no declaration, not starting with <", u" <a>\u00E9</a>", 0, " <a>\xE9</a>",
        u"ANSI from wide length 9 to 9 bytes "},
+      // The legacy code page would turn the characters into '?', and "?<?b>"
+      // would read back as a processing instruction: UTF-8 keeps them.
+      {"no declaration, characters the code page lacks", u"\uFFFD<\uFFFDb/>", 0,
+       "\xEF\xBF\xBD<\xEF\xBF\xBD"
+       "b/>",
+       u"UTF-8 from wide length 6 to 10 bytes "},
       {"unpaired surrogate in UTF-8", u"<a>\xD800</a>", 0, "<a>\xEF\xBF\xBD</a>",
        u"UTF-8 from wide length 8 to 10 bytes (chars lost in conversion!) "},
   };
