@@ -9,55 +9,11 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
-#include <algorithm>
-#include <functional>
-#include <vector>
 
 #include "platform/window/window.h"
+#include "window_test_support.h"
 
 namespace qm::test {
-
-struct Received {
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Received&) const = default;
-};
-
-inline void PrintTo(const Received& r, std::ostream* os) {
-  *os << "{msg 0x" << std::hex << r.msg << ", wParam 0x" << r.wParam << ", lParam 0x" << r.lParam
-      << std::dec << "}";
-}
-
-class RecordingWindow : public Window {
- public:
-  std::vector<Received> received;
-  std::vector<Received> Of(UINT msg) const {
-    std::vector<Received> out;
-    std::copy_if(received.begin(), received.end(), std::back_inserter(out),
-                 [msg](const Received& r) { return r.msg == msg; });
-    return out;
-  }
-
- protected:
-  LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    received.push_back({msg, wParam, lParam});
-    return Window::windowProc(msg, wParam, lParam);
-  }
-};
-
-inline bool RunUntil(const std::function<bool()>& done, int limitMs = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return done();
-}
-
-inline void ProcessPending() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // A shown, active top-level window that the controls of a test live in.
 class ControlsTest : public testing::Test {

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <vector>
 
 #include "platform/window/window.h"
@@ -18,6 +21,11 @@ struct Received {
   bool operator==(const Received&) const = default;
 };
 
+inline void PrintTo(const Received& r, std::ostream* os) {
+  *os << "{msg 0x" << std::hex << r.msg << ", wParam 0x" << r.wParam << ", lParam 0x" << r.lParam
+      << std::dec << "}";
+}
+
 class RecordingWindow : public Window {
  public:
   std::vector<Received> received;
@@ -27,6 +35,12 @@ class RecordingWindow : public Window {
     for (const Received& r : received) {
       if (r.msg >= from || r.msg == WM_TIMER) out.push_back(r);
     }
+    return out;
+  }
+  std::vector<Received> Of(UINT msg) const {
+    std::vector<Received> out;
+    std::copy_if(received.begin(), received.end(), std::back_inserter(out),
+                 [msg](const Received& r) { return r.msg == msg; });
     return out;
   }
   std::function<void(UINT, WPARAM, LPARAM)> onMessage;
