@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 
 namespace qm {
 namespace {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 #include "storage/xml_document.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 
 namespace {
 

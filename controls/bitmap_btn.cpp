@@ -9,7 +9,7 @@
 #include "controls/error_box.h"
 #include "controls/ole_drop.h"
 #include "controls/tint.h"
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 
 namespace qm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 
 namespace qm {
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "keypage/skin_image.h"
-#include "keypage/skin_rect.h"
+#include "controls/skin/skin_image.h"
+#include "controls/skin/skin_rect.h"
 
 namespace qm {
 

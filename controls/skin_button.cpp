@@ -1,9 +1,7 @@
 #include "controls/skin_button.h"
 
-#include "keypage/page_resources.h"
-#include "keypage/skin_language.h"
-#include "keypage/skin_rect.h"
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_rect.h"
+#include "controls/skin/skin_value.h"
 
 namespace qm {
 namespace {
@@ -49,15 +47,6 @@ bool CreateSkinButton(CBitmapBtn& button, const StateImageSet& images,
   button.SetAlignment(alignment);
   if (fontHeight != -1) button.SetFontHeight(fontHeight);
   return true;
-}
-
-bool CreateSkinButton(CBitmapBtn& button, const StateImageSet& images, PageResources& resources,
-                      std::u16string_view section, std::u16string_view key, Window* parent,
-                      bool caption, int alignment, COLORREF captionColor, int fontHeight) {
-  const SkinDocuments documents{&resources.Rects(), &resources.Strings(),
-                                resources.LibraryFolder()};
-  return CreateSkinButton(button, images, documents, section, key, parent, caption, alignment,
-                          captionColor, fontHeight);
 }
 
 }  // namespace qm

@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "controls/bitmap_btn.h"
+#include "controls/skin/skin_value.h"
 #include "storage/xml_document.h"
 
 namespace qm {
-
-class PageResources;
 
 // The state images one window hands to all its buttons.
 struct StateImageSet {
@@ -29,14 +28,6 @@ struct StateImageSet {
   int offsetY = 0;
 };
 
-// The documents skinned buttons are made from.
-struct SkinDocuments {
-  XmlDocument* rects = nullptr;    // Buttons.xml, or the frame's FrameButtons.xml
-  XmlDocument* strings = nullptr;  // the string document; null where there is none
-  // The folder (ending with '/') whose Strings.xml fills an empty string document.
-  std::string libraryFolder;
-};
-
 // Creates button as a visible child of parent at the rectangle entry of
 // section and key, cuts its four images out of the state images, gives it
 // the toggle style when the entry's flag says so and the entry's tooltip.
@@ -47,10 +38,5 @@ bool CreateSkinButton(CBitmapBtn& button, const StateImageSet& images,
                       const SkinDocuments& documents, std::u16string_view section,
                       std::u16string_view key, Window* parent, bool caption, int alignment,
                       COLORREF captionColor, int fontHeight);
-
-// The same with the page library's documents.
-bool CreateSkinButton(CBitmapBtn& button, const StateImageSet& images, PageResources& resources,
-                      std::u16string_view section, std::u16string_view key, Window* parent,
-                      bool caption, int alignment, COLORREF captionColor, int fontHeight);
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_value.h"
 
 namespace qm {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "keypage/key_catalogue.h"
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_value.h"
 #include "storage/text.h"
 
 namespace qm {

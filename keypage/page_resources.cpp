@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 
 #include "keypage/skin_language.h"
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_value.h"
 #include "storage/data_folder.h"
 #include "storage/text.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/skin/skin_value.h"
 #include "storage/xml_document.h"
 
 namespace qm {
@@ -37,6 +38,8 @@ class PageResources {
   XmlDocument& Skins() { return skins_; }
   XmlDocument& Rects() { return rects_; }
   XmlDocument& Strings() { return strings_; }
+  // The documents the page's skinned buttons are made from.
+  SkinDocuments ButtonDocuments() { return {&rects_, &strings_, libraryFolder_}; }
 
   // GLOBAL LANG of the string document, and what it decides.
   std::u16string LanguageCode();

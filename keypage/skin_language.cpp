@@ -1,9 +1,6 @@
 #include "keypage/skin_language.h"
 
-#include <climits>
-
-#include "keypage/skin_value.h"
-#include "storage/text.h"
+#include "controls/skin/skin_value.h"
 
 namespace qm {
 namespace {
@@ -26,18 +23,6 @@ std::string LanguageStringsPath(const std::string& libraryFolder, int number) {
 
 std::u16string LanguageCode(XmlDocument& strings) {
   return SkinValue(strings, u"GLOBAL", u"LANG");
-}
-
-std::u16string GlobalFontFace(XmlDocument& strings) {
-  return SkinValue(strings, u"GLOBAL", u"FONT");
-}
-
-std::optional<int> GlobalFontSize(XmlDocument& strings) {
-  const std::u16string size = SkinValue(strings, u"GLOBAL", u"SIZE");
-  if (size.empty()) return std::nullopt;
-  const long long value = ParseDecimal(size);
-  if (value < INT_MIN || value > INT_MAX) return std::nullopt;
-  return static_cast<int>(value);
 }
 
 std::string SkinBaseFolder(const std::string& libraryFolder, std::u16string_view code) {

@@ -2,7 +2,6 @@
 // the GLOBAL settings of a string document.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,11 +28,9 @@ std::string LanguageStringsPath(const std::string& libraryFolder, int number);
 // The language code whose images and keyboard layout are kept apart.
 inline constexpr std::u16string_view kImageLanguageUK = u"UK";
 
-// GLOBAL LANG, FONT and SIZE of a string document.
+// GLOBAL LANG of a string document (its FONT and SIZE are read with the
+// skin helpers).
 std::u16string LanguageCode(XmlDocument& strings);
-std::u16string GlobalFontFace(XmlDocument& strings);
-// The decimal font height; nothing when the entry is empty.
-std::optional<int> GlobalFontSize(XmlDocument& strings);
 
 // The folder the page's state images and KeyboardButtons.xml come from for a
 // language code: "Skins/Languages/UK/" for "UK", the library folder itself

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <filesystem>
 
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 #include "temp_dir.h"
 #include "window_test_support.h"
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "controls_test_support.h"
-#include "keypage/page_resources.h"
 #include "temp_dir.h"
 
 namespace qm::test {
@@ -116,28 +115,6 @@ TEST_F(SkinButtonTest, EmptyStringDocumentIsFilledFromTheLibraryFolder) {
   EXPECT_EQ(button.GetCaption(), u"OK");
   EXPECT_EQ(button.GetFontFace(), u"DejaVu Sans");
   EXPECT_EQ(button.GetFontHeight(), 15);
-}
-
-TEST_F(SkinButtonTest, ThePagesResourcesServeAsTheDocuments) {
-  TempDir dir;
-  ASSERT_TRUE(rects.SaveFile(dir.folder() + "Buttons.xml"));
-  ASSERT_TRUE(strings.SaveFile(dir.folder() + "Strings.xml"));
-  // Loading the resources makes the data folder: keep it in a temporary home.
-  TempDir config;
-  const char* home = std::getenv("XDG_CONFIG_HOME");
-  const std::string previous = home != nullptr ? home : "";
-  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-  PageResources resources;
-  resources.Load(dir.folder());
-  if (home != nullptr) {
-    setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  ASSERT_TRUE(CreateSkinButton(button, images, resources, u"MAIN", u"BUTTON_OK", &owner, true, 1,
-                               0xFFFFFF, -1));
-  EXPECT_EQ(button.widget()->geometry(), QRect(10, 20, 30, 40));
-  EXPECT_EQ(button.GetCaption(), u"Apply");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "controls/png_slider.h"
 #include "controls/skin_button.h"
 #include "controls/skin_scroll_wnd.h"
-#include "keypage/skin_rect.h"
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_rect.h"
+#include "controls/skin/skin_value.h"
 
 namespace qm::gallery {
 namespace {

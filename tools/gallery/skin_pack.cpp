@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 #include "keypage/skin_language.h"
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_value.h"
 #include "platform/system/program_folder.h"
 #include "storage/text.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "controls/skin/skin_value.h"
 #include "keypage/skin_language.h"
-#include "keypage/skin_value.h"
 #include "storage/text.h"
 #include "temp_dir.h"
 
@@ -93,6 +93,11 @@ TEST_F(PageResourcesTest, LoadReadsTheThreeDocumentsAndMakesTheDataFolders) {
   EXPECT_EQ(SkinValue(resources.Skins(), u"MAIN", u"MAIN_NORMAL"), u"main_normal.jpg");
   EXPECT_EQ(SkinValue(resources.Rects(), u"MAIN", u"BUTTON_APPLY"), u"APPLY,1,2,3,4,,FALSE");
   EXPECT_EQ(SkinValue(resources.Strings(), u"MAIN", u"BUTTON_APPLY"), u"APPLY");
+  // Skinned buttons are made from the same documents.
+  const SkinDocuments documents = resources.ButtonDocuments();
+  EXPECT_EQ(documents.rects, &resources.Rects());
+  EXPECT_EQ(documents.strings, &resources.Strings());
+  EXPECT_EQ(documents.libraryFolder, lib_);
 
   const std::string data = config_.folder() + "Quillmark/";
   EXPECT_EQ(resources.DataFolder(), data);

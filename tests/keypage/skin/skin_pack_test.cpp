@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "keypage/skin_image.h"
-#include "keypage/skin_rect.h"
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_image.h"
+#include "controls/skin/skin_rect.h"
+#include "controls/skin/skin_value.h"
 #include "storage/text.h"
 #include "storage/xml_document.h"
 

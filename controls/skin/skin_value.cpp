@@ -1,4 +1,8 @@
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_value.h"
+
+#include <climits>
+
+#include "storage/text.h"
 
 namespace qm {
 
@@ -15,6 +19,18 @@ std::u16string SkinValue(XmlDocument& document, std::u16string_view section,
     document.Enter();
   }
   return document.ElementText(XmlDocument::Position::Child);
+}
+
+std::u16string GlobalFontFace(XmlDocument& strings) {
+  return SkinValue(strings, u"GLOBAL", u"FONT");
+}
+
+std::optional<int> GlobalFontSize(XmlDocument& strings) {
+  const std::u16string size = SkinValue(strings, u"GLOBAL", u"SIZE");
+  if (size.empty()) return std::nullopt;
+  const long long value = ParseDecimal(size);
+  if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 }  // namespace qm

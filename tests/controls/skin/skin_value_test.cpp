@@ -1,4 +1,4 @@
-#include "keypage/skin_value.h"
+#include "controls/skin/skin_value.h"
 
 #include <gtest/gtest.h>
 

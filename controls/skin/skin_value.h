@@ -3,6 +3,7 @@
 // section, the entry's value as the key element's text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,18 @@ namespace qm {
 // position.
 std::u16string SkinValue(XmlDocument& document, std::u16string_view section,
                          std::u16string_view key);
+
+// GLOBAL FONT and SIZE of a string document: the face and the decimal height
+// every skinned text is drawn with. No height when the entry is empty.
+std::u16string GlobalFontFace(XmlDocument& strings);
+std::optional<int> GlobalFontSize(XmlDocument& strings);
+
+// The documents a window's skinned buttons are made from.
+struct SkinDocuments {
+  XmlDocument* rects = nullptr;    // Buttons.xml, or the frame's FrameButtons.xml
+  XmlDocument* strings = nullptr;  // the string document; null where there is none
+  // The folder (ending with '/') whose Strings.xml fills an empty string document.
+  std::string libraryFolder;
+};
 
 }  // namespace qm

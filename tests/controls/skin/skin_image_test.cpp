@@ -1,4 +1,4 @@
-#include "keypage/skin_image.h"
+#include "controls/skin/skin_image.h"
 
 #include <gtest/gtest.h>
 

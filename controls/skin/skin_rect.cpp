@@ -1,4 +1,4 @@
-#include "keypage/skin_rect.h"
+#include "controls/skin/skin_rect.h"
 
 #include <algorithm>
 #include <climits>
