@@ -1,0 +1,8 @@
+#include "keypage/page_globals.h"
+
+namespace qm {
+
+int g_pageBusy = 0;
+CBtnMenu* g_libraryMenu = nullptr;
+
+}  // namespace qm
