@@ -5,4 +5,9 @@ namespace qm {
 int g_pageBusy = 0;
 CBtnMenu* g_libraryMenu = nullptr;
 
+PageResources& LibraryResources() {
+  static PageResources resources;
+  return resources;
+}
+
 }  // namespace qm

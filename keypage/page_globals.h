@@ -2,9 +2,16 @@
 // it is used on the user-interface thread only.
 #pragma once
 
+#include "keypage/page_resources.h"
+
 namespace qm {
 
 class CBtnMenu;
+
+// The library folder, the three skin documents and the data folder of the
+// loaded page library. InitialPageInfo loads them; every window of the
+// library draws from them; they stay until the library is unloaded.
+PageResources& LibraryResources();
 
 // 1 while the key assignment dialog or the macro editor is open. The dialogs
 // set it when they are shown and clear it when they close; while it is set
