@@ -269,6 +269,10 @@ void CBitmapBtn::ClearHover() {
   if (!hover_) return;
   hover_ = false;
   Invalidate();
+  // The mouse was kept only to see it leave. A window that opens over the
+  // cursor ends the hover without a move (leave, lost focus): let the mouse
+  // go, or the button would take every later click of its window.
+  if (!tracking_ && GetCapture() == handle()) ReleaseCapture();
 }
 
 void CBitmapBtn::OnMouseMove(WPARAM flags, LPARAM lParam) {

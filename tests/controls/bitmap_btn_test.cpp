@@ -240,6 +240,19 @@ TEST_F(ButtonTest, HoverCapturesTheMouseUntilItLeaves) {
   EXPECT_EQ(Shown(), kNormal);
 }
 
+// A click that opens a window over the cursor ends the hover without a
+// move; the owner's next clicks must reach the owner again.
+TEST_F(ButtonTest, HoverEndedWithoutAMoveLetsTheMouseGo) {
+  for (UINT end : {WM_MOUSELEAVE, WM_KILLFOCUS}) {
+    MoveTo(button, kInside);
+    ASSERT_EQ(Window::GetCapture(), Handle());
+    button.SendMessage(end, 0, 0);
+    EXPECT_FALSE(button.IsHovered());
+    EXPECT_EQ(Window::GetCapture(), kNoWindow) << end;
+    MoveTo(owner, QPoint(399, 299));
+  }
+}
+
 TEST_F(ButtonTest, KeysDoNothing) {
   button.SetFocus();
   QTest::keyClick(button.widget(), Qt::Key_Space);
