@@ -12,6 +12,8 @@ namespace qm {
 namespace {
 
 const QRect kSwatchRect(0, 0, 30, 30);
+constexpr COLORREF kDarkCaption = 0x202020;
+constexpr COLORREF kLightCaption = 0xFFFFFF;
 
 int ReadChannel(const CClrEdit& edit) {
   int value = 0;
@@ -30,10 +32,21 @@ std::uint32_t* CLightingDlg::KeyColours() {
   return profile_->colorSets[set].colours;
 }
 
+// The caption stays readable on the key: dark on light keys (and on the
+// plain grey ones), white on dark ones.
+COLORREF KeyCaptionColour(COLORREF colour) {
+  if (colour == 0) return kDarkCaption;
+  const int light =
+      (299 * GetRValue(colour) + 587 * GetGValue(colour) + 114 * GetBValue(colour)) / 1000;
+  return light >= 140 ? kDarkCaption : kLightCaption;
+}
+
 void CLightingDlg::ShowKeyColour(int index, COLORREF colour) {
   CBitmapBtn& key = keys_[static_cast<std::size_t>(index)];
   if (colour != 0) key.SetTint(GetRValue(colour), GetGValue(colour), GetBValue(colour));
   key.SetTinted(colour != 0);
+  const COLORREF caption = KeyCaptionColour(colour);
+  key.SetTextColors(caption, caption);
 }
 
 void CLightingDlg::ShowColor(int r, int g, int b) {

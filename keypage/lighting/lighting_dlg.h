@@ -160,6 +160,9 @@ class CLightingDlg : public Window {
   CPngHSliderBar colourSlider_;
 };
 
+// The caption colour of a key button showing a key colour (0: none).
+COLORREF KeyCaptionColour(COLORREF colour);
+
 // Which controls an effect shows.
 bool EffectShowsColourButtons(int effect);
 

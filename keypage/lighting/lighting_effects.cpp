@@ -46,7 +46,6 @@ void CLightingDlg::ShowCustomControls(bool show) {
   rectColour_.ShowWindow(show);
   singleRect_.ShowWindow(show);
   allKeyRect_.ShowWindow(show);
-  for (CClrEdit& edit : edits_) edit.ShowWindow(show);
   for (CBitmapBtn& key : keys_) key.ShowWindow(show);
 }
 
@@ -63,6 +62,9 @@ void CLightingDlg::SelectEffect(int effect) {
 
   LightingInfo& lighting = profile_->lighting;
   ShowCustomControls(custom);
+  // The edits also show (and take) the picked colour of the single-colour
+  // effect, which would otherwise be chosen blind and could not be typed.
+  for (CClrEdit& edit : edits_) edit.ShowWindow(custom || effect == kPickedColourEffect);
   const bool tools = custom && lighting.bKeyColorType == 0;
   assign_.ShowWindow(tools);
   delete_.ShowWindow(tools);
@@ -178,6 +180,7 @@ void CLightingDlg::RefreshFromProfile() {
     key.SetCheck(colour != 0);
     key.SetTint(GetRValue(colour), GetGValue(colour), GetBValue(colour));
     key.SetTinted(colour != 0);
+    key.SetTextColors(KeyCaptionColour(colour), KeyCaptionColour(colour));
   }
   // In the custom effect the paint colour stays the key colour the swatch and
   // the edits show; every other effect paints with its own colour.

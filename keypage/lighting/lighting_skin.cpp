@@ -18,7 +18,7 @@ namespace {
 constexpr std::u16string_view kSection = u"LIGHTING";
 constexpr std::u16string_view kTexts = u"LIGHT_STRING";
 constexpr COLORREF kTextColour = 0xC8C8C8;
-constexpr COLORREF kKeyTextColour = 0xFFFFFF;
+
 // The Assign and Delete captions lie below the buttons' pictures.
 const QRect kToolTextRect(0, 33, 46, 13);
 const QRect kSwatchRect(0, 0, 30, 30);
@@ -165,7 +165,7 @@ void CLightingDlg::CreateKeyButtons() {
     CBitmapBtn& key = keys_[static_cast<std::size_t>(k)];
     const std::u16string name = u"BUTTON_" + Utf8ToWide(std::to_string(k + 1));
     CreateSkinButton(key, images, documents, u"KEYBOARD", name, this, true,
-                     CBitmapBtn::kAlignCenter, kKeyTextColour, -1);
+                     CBitmapBtn::kAlignCenter, KeyCaptionColour(0), -1);
     key.ShowWindow(false);
   }
   // The Enter key is not a rectangle.

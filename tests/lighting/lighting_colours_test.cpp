@@ -57,9 +57,11 @@ TEST_F(LightingTest, ClickingAKeyPaintsItAndClickingAgainClearsIt) {
   Click(key);
   EXPECT_EQ(KeyColours()[30], red);
   EXPECT_TRUE(key.IsTinted());
+  EXPECT_EQ(key.GetTextColor(), 0xFFFFFFu);  // readable on the dark red key
   Click(key);
   EXPECT_EQ(KeyColours()[30], 0u);
   EXPECT_FALSE(key.IsTinted());
+  EXPECT_EQ(key.GetTextColor(), 0x202020u);  // and on the plain grey one
   Click(key);
   EXPECT_EQ(KeyColours()[30], red);
   // The Enter key is painted through its own outline.

@@ -418,7 +418,9 @@ class Gallery {
 }  // namespace
 
 std::vector<Shot> TakeShots(SkinPack& pack) {
-  return Gallery(pack).Take();
+  std::vector<Shot> shots = Gallery(pack).Take();
+  AddLightingShots(pack, shots);
+  return shots;
 }
 
 }  // namespace qm::gallery

@@ -10,5 +10,7 @@
 namespace qm::gallery {
 
 std::vector<Shot> TakeShots(SkinPack& pack);
+// The lighting panel of the page library in each group of its effects.
+void AddLightingShots(SkinPack& pack, std::vector<Shot>& shots);
 
 }  // namespace qm::gallery
