@@ -46,9 +46,15 @@ LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case UM_SELECT_PROFILE: {
       // Only the low byte carries the index. The value is used as an index
-      // into the profile list later, so anything but 0..3 is not taken.
+      // into the profile list later, so anything but 0..3 is not taken. The
+      // picked profile is loaded with it: a change made on the keyboard
+      // before the next reload saves the current profile, which must be
+      // this profile's own keys and lighting. Nothing is written here.
       std::uint8_t index = LOBYTE(wParam);
-      if (index < kProfileCount) settings_.config.Profile = index;
+      if (index < kProfileCount) {
+        settings_.config.Profile = index;
+        LoadCurrentProfile();
+      }
       return 1;
     }
     case UM_RELOAD_SETTINGS:
@@ -79,6 +85,9 @@ LRESULT CAgentWnd::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CAgentWnd::OnCreate() {
+  // Saves killed half way (at a log-off, a crash) leave temporary files
+  // behind; the settings page removes them at its start too.
+  RemoveInterruptedSaves(folders_.data);
   SetWindowText(kAgentTitle);
   link_.SetEventWindow(handle());
   if (link_.OpenLink()) StartTrayIconIfMissing(folders_.program);
@@ -157,10 +166,15 @@ void CAgentWnd::SwitchProfile(int index, bool force) {
   } else if (!force) {
     return;
   }
+  LoadCurrentProfile();
+}
+
+void CAgentWnd::LoadCurrentProfile() {
   ProfileSettings& profile = settings_.profile;
   std::memset(&profile, 0, sizeof profile);
   ValidateProfile(profile, false, 0);
-  ReadProfileFile(FieldText(settings_.list[index].ProfileName), ProfilesFolder(), profile);
+  const PROFILE_ICONINFO& entry = settings_.list[settings_.config.Profile];
+  ReadProfileFile(FieldText(entry.ProfileName), ProfilesFolder(), profile);
   ValidateProfile(profile, false, 0);
 }
 

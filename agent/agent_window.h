@@ -72,6 +72,9 @@ class CAgentWnd : public Window {
   LRESULT OnDeviceEvent(WPARAM wParam, LPARAM lParam);
   void OnKeyEvent(int position, bool pressed);
   void SaveCurrentProfile();
+  // Reads the current profile index's profile file into the current profile,
+  // cleared and validated around the read; a missing file leaves defaults.
+  void LoadCurrentProfile();
   void OnTimer(WPARAM id);
   void WriteFirstRunDefaults();
   std::string ProfilesFolder() const { return folders_.data + "Profiles/"; }

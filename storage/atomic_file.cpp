@@ -1,6 +1,7 @@
 #include "storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,46 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while path still names the file open at fd. A cleanup may have
+// removed the name between its creation and the lock.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat named {};
+  struct stat open {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// Creates a temporary file beside path and locks it. The lock is held until
+// the descriptor is closed, after the rename; a cleanup that takes the lock
+// in the short moment before it is ours removes the name, so then another
+// name is made.
+int CreateLockedTemporary(const std::string& folder, const std::string& name, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = folder + "/." + name + std::string(kTemporarySuffix);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
+    if (fd < 0) return -1;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0 && StillNamed(fd, temp)) return fd;
+    const int failure = errno;
+    ::close(fd);
+    if (locked != 0) {
+      ::unlink(temp.c_str());
+      errno = failure;
+      return -1;
+    }
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 // Makes the rename itself durable; a failure here does not undo the write.
@@ -113,8 +154,8 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes, in
     return false;
   }
   const std::string folder = FolderOf(path);
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created with mode 0600
+  std::string temp;
+  Descriptor fd(CreateLockedTemporary(folder, name, temp));
   if (fd.get() < 0) {
     failure = errno;
     return false;
@@ -127,9 +168,7 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes, in
   }
   ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (!ok) failure = errno;
-  const bool closed = fd.Close();
-  if (ok && !closed) failure = errno;
-  ok = ok && closed;
+  // Renamed while still locked: until then a cleanup must leave the file be.
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     failure = errno;
     ok = false;
@@ -139,8 +178,36 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes, in
     if (failure == 0) failure = EIO;
     return false;
   }
+  fd.Close();  // the data are on disk already (fsync above)
   SyncFolder(folder);
   return true;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+  const std::size_t suffix = kTemporarySuffix.size();
+  if (name.size() < 1 + 1 + suffix || name.front() != '.') return false;
+  const std::string_view tail = name.substr(name.size() - suffix);
+  if (tail.front() != '.') return false;
+  for (char c : tail.substr(1)) {
+    const bool alphanumeric =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
+
+bool RemoveAbandonedTemporaryFile(const std::string& path) {
+  if (!IsTemporaryFileName(NameOf(path))) return false;
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (fd.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A writer holds its lock until its file is renamed away: a lock we get
+  // belongs to a file nobody writes any more.
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  // The name may have been renamed over a settings file in the meantime.
+  if (!StillNamed(fd.get(), path)) return false;
+  return ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace qm

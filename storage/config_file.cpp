@@ -34,12 +34,15 @@ bool ConfigFile::ConfigExists() const {
   return Config().Exists();
 }
 
+// One replacement of the file for the three values: a profile switch on the
+// keyboard writes this at every press.
 bool ConfigFile::WriteSettings(const ConfigSettings& settings) const {
-  const IniFile ini = Config();
-  bool ok = ini.WriteInt(kSetting, u"Profile", settings.Profile);
-  ok = ini.WriteInt(kSetting, u"Language", settings.Language) && ok;
-  return ini.WriteInt(kSetting, u"UI_Autorun", static_cast<std::int32_t>(settings.UI_Autorun)) &&
-         ok;
+  const IniFile::Entry entries[] = {
+      {u"Profile", DecimalText(settings.Profile)},
+      {u"Language", DecimalText(settings.Language)},
+      {u"UI_Autorun", DecimalText(static_cast<std::int32_t>(settings.UI_Autorun))},
+  };
+  return Config().WriteStrings(kSetting, entries);
 }
 
 bool ConfigFile::WritePlug(std::int32_t value) const {
@@ -74,7 +77,11 @@ void ConfigFile::ReadConfig(ConfigSettings& settings,
       WriteMode(i, i);
       WriteListEntry(i, list[static_cast<std::size_t>(i)]);
     } else {
-      ReadListEntry(section, list[static_cast<std::size_t>(i)]);
+      PROFILE_ICONINFO& entry = list[static_cast<std::size_t>(i)];
+      ReadListEntry(section, entry);
+      // A profile without a name would name no profile file: it goes by
+      // the name a fresh list gives it.
+      if (entry.ProfileName[0] == 0) CopyToField(entry.ProfileName, u"Profile " + DecimalText(i));
     }
   }
 }

@@ -34,7 +34,9 @@ class ConfigFile {
 
   // Reads [Setting] into settings and the profile list into list. List
   // entries missing from the file are written from what list holds on
-  // entry; a list count below 4 is raised to 4. Nothing is validated here.
+  // entry; a list count below 4 is raised to 4. An entry read with an empty
+  // name gets the name "Profile %d" of its profile index. Nothing else is
+  // validated here.
   void ReadConfig(ConfigSettings& settings, std::span<PROFILE_ICONINFO, kProfileCount> list) const;
 
   // [ProfileData] Mode_(index+1): the section number of profile index, -1

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "storage/atomic_file.h"
 #include "storage/text.h"
 
 namespace qm {
@@ -121,6 +122,26 @@ bool ListFiles(std::string_view relativeFolder, std::u16string_view extension,
     return false;
   }
   return ListFiles(home + std::string(kDataFolder), relativeFolder, extension, list);
+}
+
+int RemoveInterruptedSaves(const std::string& dataFolder) {
+  namespace fs = std::filesystem;
+  int removed = 0;
+  std::error_code ec;
+  // Symbolic links to folders are not followed: only the data folder's own tree.
+  fs::recursive_directory_iterator it(dataFolder, fs::directory_options::skip_permission_denied,
+                                      ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!IsTemporaryFileName(it->path().filename().string())) continue;
+    if (RemoveAbandonedTemporaryFile(it->path().string())) ++removed;
+  }
+  return removed;
+}
+
+int RemoveInterruptedSaves() {
+  const std::string home = ConfigHome();
+  if (home.empty()) return 0;
+  return RemoveInterruptedSaves(home + std::string(kDataFolder));
 }
 
 }  // namespace qm

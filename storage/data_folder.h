@@ -42,4 +42,14 @@ bool ListFiles(const std::string& dataFolder, std::string_view relativeFolder,
 bool ListFiles(std::string_view relativeFolder, std::u16string_view extension,
                std::vector<std::u16string>& list);
 
+// Removes the temporary files that saves killed or crashed half way left in
+// dataFolder and every folder below it (profiles, macros, the registry's
+// values). A temporary file whose writer is still at work, in any process,
+// is never touched. Every program that writes the settings calls this once
+// at its start. Returns the number of files removed.
+int RemoveInterruptedSaves(const std::string& dataFolder);
+
+// The same in the user's data folder (kDataFolder).
+int RemoveInterruptedSaves();
+
 }  // namespace qm

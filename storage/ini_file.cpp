@@ -44,10 +44,38 @@ std::u16string DecodeSingleByteText(std::string_view bytes) {
   return text;
 }
 
+enum class WideOrder { kNone, kLittleEndian, kBigEndian };
+
+// Some editors save UTF-16 without a mark. Its section names, keys, '=' and
+// line ends are ASCII, so a zero byte sits in every other place: in the odd
+// places for little-endian, in the even ones for big-endian. Text files of
+// 8 bits hold no zero bytes, or a stray one at most.
+WideOrder DetectUtf16WithoutMark(std::string_view bytes) {
+  std::size_t zeroEven = 0;
+  std::size_t zeroOdd = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    zeroEven += bytes[i] == 0 ? 1 : 0;
+    zeroOdd += bytes[i + 1] == 0 ? 1 : 0;
+  }
+  const std::size_t units = bytes.size() / 2;
+  if (zeroOdd * 4 >= units && zeroOdd > 4 * zeroEven && zeroOdd > 0)
+    return WideOrder::kLittleEndian;
+  if (zeroEven * 4 >= units && zeroEven > 4 * zeroOdd && zeroEven > 0) return WideOrder::kBigEndian;
+  return WideOrder::kNone;
+}
+
 std::u16string DecodeText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
   if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
   if (bytes.starts_with("\xEF\xBB\xBF")) return DecodeSingleByteText(bytes.substr(3));
+  switch (DetectUtf16WithoutMark(bytes)) {
+    case WideOrder::kLittleEndian:
+      return DecodeUtf16(bytes, false);
+    case WideOrder::kBigEndian:
+      return DecodeUtf16(bytes, true);
+    case WideOrder::kNone:
+      break;
+  }
   return DecodeSingleByteText(bytes);
 }
 
@@ -231,6 +259,15 @@ bool IniFile::WriteString(std::u16string_view section, std::u16string_view key,
                           std::u16string_view text) const {
   std::optional<IniText> ini = Load();
   if (!ini || !ini->Set(section, key, text)) return false;
+  return WriteFileAtomically(path_, ini->Encode());
+}
+
+bool IniFile::WriteStrings(std::u16string_view section, std::span<const Entry> entries) const {
+  std::optional<IniText> ini = Load();
+  if (!ini) return false;
+  for (const Entry& entry : entries) {
+    if (!ini->Set(section, entry.key, entry.value)) return false;
+  }
   return WriteFileAtomically(path_, ini->Encode());
 }
 

@@ -7,14 +7,15 @@
 // blank lines, lines it does not understand, other sections) is kept.
 //
 // Reading also accepts a UTF-8 byte-order mark, a UTF-16BE mark, no mark at
-// all (UTF-8, or Latin-1 when the bytes are not valid UTF-8, so every byte
-// survives a later write), LF-only line ends and white space around names and
-// values. The next write stores such a file as UTF-16LE with FF FE.
+// all (UTF-16LE or UTF-16BE when zero bytes show it, else UTF-8, or Latin-1
+// when the bytes are not valid UTF-8, so every byte survives a later write), LF-only line ends and
+// white space around names and values. The next write stores such a file as UTF-16LE with FF FE.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,15 @@ class IniFile {
                    std::u16string_view text) const;
   // Writes the value as "%d" decimal text.
   bool WriteInt(std::u16string_view section, std::u16string_view key, std::int32_t value) const;
+
+  // Writes several keys of one section, in order, with one replacement of
+  // the file: all are stored, or (when IniText::Set refuses one, or the
+  // write fails) none.
+  struct Entry {
+    std::u16string_view key;
+    std::u16string value;
+  };
+  bool WriteStrings(std::u16string_view section, std::span<const Entry> entries) const;
 
  private:
   std::optional<IniText> Load() const;

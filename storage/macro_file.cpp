@@ -33,7 +33,7 @@ bool WriteMacroFile(const std::string& folder, std::u16string_view name, const M
   const std::string path = MacroFilePath(folder, name);
   if (path.empty()) return false;
   XmlDocument doc;
-  OpenSettingsDocument(doc, path);
+  if (!OpenSettingsDocument(doc, path)) return false;
   FindOrAppend(doc, u"Setting");
   doc.Enter();
   WriteValue(doc, u"MacroName", FieldText(macro.name));

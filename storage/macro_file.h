@@ -10,7 +10,9 @@ namespace qm {
 
 // Writes or updates the macro file of that name in place, element by element;
 // elements the writer does not know stay in the file. False when the name
-// cannot be a file name (nothing is written) or the file cannot be saved.
+// cannot be a file name or the file exists but cannot be read (nothing is
+// written then), or the file cannot be saved. A file that is not well-formed
+// is kept beside it (OpenSettingsDocument) before a new one replaces it.
 bool WriteMacroFile(std::u16string_view name, const MacroInfo& macro);
 bool WriteMacroFile(const std::string& folder, std::u16string_view name, const MacroInfo& macro);
 

@@ -88,7 +88,7 @@ bool WriteProfileFile(const ProfileSettings& profile, std::u16string_view name,
   const std::string path = ProfileFilePath(name, folder);
   if (path.empty()) return false;
   XmlDocument doc;
-  OpenSettingsDocument(doc, path);
+  if (!OpenSettingsDocument(doc, path)) return false;
   FindOrAppend(doc, u"ButtonSet");
   doc.Enter();
   for (int k = 0; k < kKeyCount; ++k) {

@@ -13,8 +13,10 @@ namespace qm {
 // An empty folder means the data folder's "Profiles/"; otherwise the folder
 // ends with '/'. Updates an existing file in place: elements that exist get
 // their text replaced, missing ones are added, nothing else is removed.
-// False when the name cannot be a file name (nothing is written) or the file
-// cannot be saved.
+// False when the name cannot be a file name or the file exists but cannot be
+// read (nothing is written then), or the file cannot be saved. A file that is
+// not well-formed is kept beside it (OpenSettingsDocument) before a new one
+// replaces it.
 bool WriteProfileFile(const ProfileSettings& profile, std::u16string_view name,
                       const std::string& folder);
 

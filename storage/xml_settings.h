@@ -13,10 +13,15 @@ namespace qm {
 inline constexpr std::u16string_view kUtf16Declaration =
     u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n";
 
-// Loads the file; when it cannot be loaded or holds no element, starts a new
-// UTF-16LE document with the declaration line and a root element. Leaves the
-// document inside its top-level element.
-void OpenSettingsDocument(XmlDocument& doc, const std::string& path);
+// Loads the file; when it is missing, empty, not well-formed or holds no
+// element, starts a new UTF-16LE document with the declaration line and a
+// root element. A file that is not well-formed is first copied beside itself
+// as path + ".malformed" (or ".malformed-2" and so on when that name is
+// taken), so a hand edit with a typo is not lost when the new document is
+// saved. Leaves the document inside its top-level element. False, with the
+// document empty, when the file exists but cannot be read or its copy cannot
+// be made: the caller must then not save over it.
+bool OpenSettingsDocument(XmlDocument& doc, const std::string& path);
 
 // Finds the next sibling element of that name after the main position, or
 // adds it there. With a text, the element's text is replaced or written.

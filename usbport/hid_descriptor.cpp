@@ -27,6 +27,10 @@ constexpr std::uint8_t kUsageMinimum = 0x1;
 
 constexpr std::uint8_t kLongItemPrefix = 0xFE;
 
+// Report lengths are 16-bit numbers in the HID interfaces of the keyboard's
+// home platform: no report is longer than 65,535 bytes.
+constexpr std::uint64_t kMostReportBits = 65535ull * 8;
+
 struct GlobalState {
   std::uint16_t usagePage = 0;
   std::uint32_t reportSize = 0;
@@ -51,7 +55,8 @@ class Parser {
   bool ApplyMain(const Item& item);
   bool ApplyGlobal(const Item& item);
   void ApplyLocal(const Item& item);
-  void AddBits(std::vector<HidReport>& reports) const;
+  // False when the report would grow beyond kMostReportBits.
+  bool AddBits(std::vector<HidReport>& reports) const;
 
   GlobalState global_;
   std::vector<GlobalState> stack_;
@@ -74,14 +79,19 @@ bool Parser::Apply(const Item& item) {
   }
 }
 
-void Parser::AddBits(std::vector<HidReport>& reports) const {
+bool Parser::AddBits(std::vector<HidReport>& reports) const {
   auto it = std::find_if(reports.begin(), reports.end(),
                          [&](const HidReport& r) { return r.id == global_.reportId; });
   if (it == reports.end()) {
     reports.push_back({global_.reportId, 0});
     it = reports.end() - 1;
   }
-  it->bits += static_cast<std::size_t>(global_.reportSize) * global_.reportCount;
+  // Both factors are below 2^32, so the product fits in 64 bits; the sum
+  // is checked against the limit before it could wrap.
+  const std::uint64_t bits = std::uint64_t{global_.reportSize} * global_.reportCount;
+  if (bits > kMostReportBits - it->bits) return false;
+  it->bits += static_cast<std::size_t>(bits);
+  return true;
 }
 
 bool Parser::ApplyMain(const Item& item) {
@@ -102,15 +112,19 @@ bool Parser::ApplyMain(const Item& item) {
       break;
     case kInput:
     case kOutput:
-    case kFeature:
-      // Items outside every collection belong to no interface.
-      if (depth_ > 0) {
-        HidCollection& collection = result.collections.back();
-        AddBits(item.tag == kInput    ? collection.input
-                : item.tag == kOutput ? collection.output
-                                      : collection.feature);
+    case kFeature: {
+      // An item outside every collection belongs to no interface, yet the
+      // kernel counts its bits into its report: no length found here would
+      // be the one the device uses, so such a descriptor is not read.
+      if (depth_ == 0) return false;
+      HidCollection& collection = result.collections.back();
+      if (!AddBits(item.tag == kInput    ? collection.input
+                   : item.tag == kOutput ? collection.output
+                                         : collection.feature)) {
+        return false;
       }
       break;
+    }
     default:
       break;
   }

@@ -39,7 +39,8 @@ struct HidDescriptor {
 
 // Nullopt for a descriptor that cannot be read: an item cut off at the end, a
 // Pop without Push, an End Collection without its Collection, a collection
-// left open, or a report ID of 0.
+// left open, a report ID of 0, an Input, Output or Feature item outside every
+// collection, or a report longer than 65,535 bytes.
 std::optional<HidDescriptor> ParseReportDescriptor(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qm::usb

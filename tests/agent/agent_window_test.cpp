@@ -41,7 +41,7 @@ class AgentWindowTest : public AgentTest {
   RecordingWindow frame_, page_;
 };
 
-TEST_F(AgentWindowTest, SelectProfileStoresTheLowByteOnly) {
+TEST_F(AgentWindowTest, SelectProfileTakesTheLowByteAndLoadsThatProfile) {
   auto agent = StartAgent();
   std::string before = ReadBytes(ConfigIni());
   EXPECT_EQ(agent->SendMessage(UM_SELECT_PROFILE, 0x0102, 0), 1);
@@ -49,7 +49,8 @@ TEST_F(AgentWindowTest, SelectProfileStoresTheLowByteOnly) {
   EXPECT_EQ(agent->SendMessage(UM_SELECT_PROFILE, 0x0007, 0), 1);
   EXPECT_EQ(agent->settings().config.Profile, 2) << "not a profile index: not taken";
   EXPECT_TRUE(SameBytes(ReadBytes(ConfigIni()), before)) << "nothing is written";
-  EXPECT_EQ(agent->settings().profile.lighting, DefaultsOf(1).lighting) << "nothing is loaded";
+  EXPECT_EQ(agent->settings().profile.lighting, DefaultsOf(2).lighting)
+      << "the picked profile is loaded with its number";
 }
 
 TEST_F(AgentWindowTest, SwitchProfileIgnoresIndexesOutsideTheList) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "storage/macro_file.h"
@@ -40,13 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(&macro, 0, sizeof macro);
   qm::ReadMacroFile(folder, u"f", macro);
 
-  // Updating whatever was there must give files the readers take back whole.
-  if (qm::WriteProfileFile(profile, u"f", folder)) {
+  // Updating whatever was there must give files the readers take back whole;
+  // a file the writer could not take as it was is kept beside it, byte for byte.
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const bool profileWritten = qm::WriteProfileFile(profile, u"f", folder);
+  const bool macroWritten = qm::WriteMacroFile(folder, u"f", macro);
+  for (const char* kept : {"f.profile.malformed", "f.macro.malformed"}) {
+    std::ifstream in(folder + kept, std::ios::binary);
+    if (!in) continue;
+    const std::string copy{std::istreambuf_iterator<char>(in), {}};
+    if (copy != input) std::abort();
+    std::filesystem::remove(folder + kept);
+  }
+  if (profileWritten) {
     qm::ProfileSettings back;
     std::memcpy(&back, &profile, sizeof back);
     if (!qm::ReadProfileFile(u"f", folder, back)) std::abort();
   }
-  if (qm::WriteMacroFile(folder, u"f", macro)) {
+  if (macroWritten) {
     qm::MacroInfo back;
     std::memset(&back, 0, sizeof back);
     if (!qm::ReadMacroFile(folder, u"f", back)) std::abort();

@@ -101,9 +101,55 @@ TEST_F(ConfigFileTest, ReadConfigFollowsTheModeToTheListSection) {
   EXPECT_EQ(FieldText(list[1].ProfileIconName), u"pad.png");
   EXPECT_EQ(list[1].ProfileColor, 255);
   EXPECT_EQ(FieldText(list[0].ProfileName), u"PC");
-  // Sections that are missing give cleared entries with their number.
+  // Sections that are missing give cleared entries with their number, named
+  // as a fresh list names them.
   EXPECT_EQ(list[2].ProfileID, 2);
-  EXPECT_EQ(FieldText(list[2].ProfileName), u"");
+  EXPECT_EQ(FieldText(list[2].ProfileName), u"Profile 2");
+}
+
+// A list entry that lost its name would name no profile file at all, and the
+// profile's keys and lighting would be read from nowhere.
+TEST_F(ConfigFileTest, AnEmptyProfileNameReadsAsTheDefaultNameOfItsProfile) {
+  WriteBytes(dir.file("config.ini"),
+             "[MyXlistNumber]\nTotalListNumber=4\n"
+             "[ProfileData]\nMode_1=0\nMode_2=1\nMode_3=7\nMode_4=3\n"
+             "[MyXlistIconInfo0]\nProfileName=PC\n"
+             "[MyXlistIconInfo1]\nProfileID=1\nProfileName=\nProfileIconName=pad.png\n"
+             "[MyXlistIconInfo7]\nProfileName=  \n"
+             "[MyXlistIconInfo3]\nProfileName=Work\n");
+  const std::string before = ReadBytes(dir.file("config.ini"));
+  config.ReadConfig(settings, list);
+  const std::u16string names[] = {u"PC", u"Profile 1", u"Profile 2", u"Work"};
+  for (int i = 0; i < kProfileCount; ++i) EXPECT_EQ(FieldText(list[i].ProfileName), names[i]);
+  EXPECT_EQ(list[2].ProfileID, 7);
+  EXPECT_EQ(FieldText(list[1].ProfileIconName), u"pad.png");
+  EXPECT_EQ(ReadBytes(dir.file("config.ini")), before) << "a read writes nothing";
+}
+
+// Some editors save config.ini as UTF-16 without a mark; read as 8-bit text
+// no setting would be found and the next write would garble the file.
+TEST_F(ConfigFileTest, AConfigInUtf16WithoutAMarkKeepsEverySettingThroughAWrite) {
+  const std::u16string text =
+      u"[Setting]\r\nProfile=2\r\nLanguage=103\r\nUI_Autorun=0\r\n"
+      u"[MyXlistNumber]\r\nTotalListNumber=4\r\n"
+      u"[ProfileData]\r\nMode_1=0\r\nMode_2=1\r\nMode_3=2\r\nMode_4=3\r\n"
+      u"[MyXlistIconInfo0]\r\nProfileName=Büro\r\n[MyXlistIconInfo1]\r\nProfileName=Spiele\r\n"
+      u"[MyXlistIconInfo2]\r\nProfileName=游戏\r\n[MyXlistIconInfo3]\r\nProfileName=Film\r\n";
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::string bytes = Utf16LeBytes(text);
+    if (bigEndian) {
+      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    }
+    WriteBytes(dir.file("config.ini"), bytes);
+    PrepareAgentList(list);
+    config.ReadConfig(settings, list);
+    EXPECT_EQ(settings, (ConfigSettings{0, 2, 103, 0}));
+    ASSERT_TRUE(config.WriteSettings(settings));
+    EXPECT_EQ(ReadBytes(dir.file("config.ini")), Utf16File(text)) << "stored with its mark";
+    const std::u16string names[] = {u"Büro", u"Spiele", u"游戏", u"Film"};
+    for (int i = 0; i < kProfileCount; ++i) EXPECT_EQ(FieldText(list[i].ProfileName), names[i]);
+  }
 }
 
 TEST_F(ConfigFileTest, LongNamesAreCutToTheirFields) {

@@ -84,6 +84,11 @@ TEST(IniFile, ReadsEveryAcceptedEncodingAndLayout) {
   const Case cases[] = {
       {"utf-16le", Utf16File(u"[Group]\r\nName=Käse\r\n")},
       {"utf-16be", Utf16BeFile(u"[Group]\nName=Käse")},
+      // As some editors save it: UTF-16 without a mark.
+      {"utf-16le without mark", Utf16LeBytes(u"[Group]\r\nName=Käse\r\n")},
+      {"utf-16be without mark", Utf16BeFile(u"[Group]\nName=Käse").substr(2)},
+      {"utf-16le without mark, mostly wide",
+       Utf16LeBytes(u"[Group]\nName=Käse\n;一二三四五六七八九十")},
       {"utf-8 with mark", "\xEF\xBB\xBF[Group]\nName=K\xC3\xA4se\n"},
       {"utf-8 without mark", "[Group]\r\nName=K\xC3\xA4se"},
       {"latin-1", "[Group]\nName=K\xE4se\n"},
