@@ -13,6 +13,13 @@
 #include "temp_dir.h"
 #include "xtest_server.h"
 
+// Qt's X11 platform asks libdbus for the session bus; libdbus keeps the
+// error it got, when there is none, until the process ends. Leak checking
+// (AddressSanitizer builds) reads this list; other builds never call it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
   bool listing = false;
   for (int i = 1; i < argc; ++i) listing |= std::strcmp(argv[i], "--gtest_list_tests") == 0;
