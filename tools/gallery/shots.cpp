@@ -16,6 +16,7 @@
 #include "controls/skin/skin_value.h"
 #include "controls/skin_button.h"
 #include "controls/skin_scroll_wnd.h"
+#include "macro_shots.h"
 
 namespace qm::gallery {
 namespace {
@@ -111,6 +112,7 @@ class Gallery {
     Sliders();
     Edits();
     ListAndScrollBar();
+    AddMacroShots(pack_, shots_);
     return std::move(shots_);
   }
 
