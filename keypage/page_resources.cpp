@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include "keypage/skin_language.h"
 #include "controls/skin/skin_value.h"
+#include "keypage/skin_language.h"
 #include "storage/data_folder.h"
 #include "storage/text.h"
 
@@ -40,6 +40,9 @@ void PageResources::Load(const std::string& libraryFolder) {
   dataFolder_ = EnsureDataFolder(kDataFolder);
   EnsureDataFolder(kMacrosFolder);
   EnsureDataFolder(kProfilesFolder);
+  // Saves that were cut off (a crash, a kill) leave their temporary files;
+  // clear them before the page reads any settings file.
+  if (!dataFolder_.empty()) RemoveInterruptedSaves(dataFolder_);
 }
 
 bool PageResources::SelectLanguage(int number) {

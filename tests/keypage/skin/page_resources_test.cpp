@@ -106,6 +106,17 @@ TEST_F(PageResourcesTest, LoadReadsTheThreeDocumentsAndMakesTheDataFolders) {
   EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+TEST_F(PageResourcesTest, LoadRemovesTheTemporaryFilesOfInterruptedSaves) {
+  const std::string profiles = config_.folder() + "Quillmark/Profiles/";
+  fs::create_directories(profiles);
+  test::WriteBytes(profiles + ".Profile 1.profile.a1B2c3", "half a profile");
+  test::WriteBytes(profiles + "Profile 1.profile", "kept");
+  PageResources resources;
+  resources.Load(lib_);
+  EXPECT_FALSE(fs::exists(profiles + ".Profile 1.profile.a1B2c3"));
+  EXPECT_TRUE(fs::exists(profiles + "Profile 1.profile"));
+}
+
 TEST_F(PageResourcesTest, LoadingAgainReplacesWhatWasRead) {
   PageResources resources;
   resources.Load(lib_);
