@@ -56,8 +56,9 @@ bool CKeyAssignmentDlg::Create(Window* parent, Window* notify) {
   const QSize size = background_.isNull() ? QSize(1062, 552) : background_.size();
   if (!Window::Create(kTitle, WS_POPUP, 0, QRect(QPoint(0, 0), size), parent)) return false;
   if (!CreateControls()) return false;
-  hook_ =
-      std::make_unique<assign::HookLibrary>(resources_.LibraryFolder() + assign::kHookLibraryName);
+  // Without the library the single-key page captures nothing; the other
+  // pages work as ever.
+  hook_.Load(resources_.LibraryFolder() + "KBHook.so");
   ReloadTexts();
   ShowPage(kSingleKeyPage);
   return true;
@@ -162,6 +163,7 @@ void CKeyAssignmentDlg::ShowLaunchChoice() {
 }
 
 void CKeyAssignmentDlg::ShowAssignment() {
+  ShowWindow(true);
   capture_.Reset();
   ClearCaptions();
   if (working_.byBtnFun == static_cast<std::int32_t>(kFuncSingleKey)) {
@@ -199,9 +201,10 @@ void CKeyAssignmentDlg::ShowPage(int page) {
     case kSingleKeyPage:
       if (choice_.key && working_.byKeyNumber != 0) SelectFunction(kKindKeyboard, kFuncSingleKey);
       // Keys are captured only while this page is up and shown: capture
-      // starts here and ends as soon as the dialog leaves the page.
-      hook_->Install(handle());
-      hook_->Enable(true);
+      // starts here and ends as soon as the dialog leaves the page or closes.
+      if (!IsWindowVisible()) break;
+      hook_.InstallHook(handle());
+      hook_.EnableHook(true);
       capturing_ = true;
       break;
     case kMacroPage:
@@ -230,8 +233,8 @@ void CKeyAssignmentDlg::SelectFunction(std::uint8_t kind, std::uint32_t function
 
 void CKeyAssignmentDlg::EndCapture() {
   if (!capturing_) return;
-  hook_->Enable(false);
-  hook_->Remove();
+  hook_.EnableHook(false);
+  hook_.RemoveHook();
   capturing_ = false;
 }
 

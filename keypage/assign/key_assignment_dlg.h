@@ -15,7 +15,7 @@
 
 #include "controls/bitmap_btn.h"
 #include "controls/btn_menu.h"
-#include "keypage/assign/hook_library.h"
+#include "kbhook/hook_loader.h"
 #include "keypage/assign/single_key_capture.h"
 #include "platform/window/window.h"
 #include "storage/records.h"
@@ -33,7 +33,7 @@ class CKeyAssignmentDlg : public Window {
   // Posted to the parent when macro recording starts (0) and stops (1).
   static constexpr UINT kRecordingMessage = 0x0664;
   // From the hook library: a key or mouse-button transition.
-  static constexpr UINT kHookMessage = 0x040A;
+  static constexpr UINT kHookMessage = kbhook::kHookMessage;
   // From the media menu: the chosen function value in the high word of lParam.
   static constexpr UINT kMediaChoiceMessage = 0x10002;
   // From the macro menu: the chosen macro index in the high word of lParam.
@@ -132,7 +132,7 @@ class CKeyAssignmentDlg : public Window {
   CBitmapBtn launch_;
   std::unique_ptr<CBtnMenu> mediaMenu_;
 
-  std::unique_ptr<assign::HookLibrary> hook_;
+  kbhook::HookLibrary hook_;
   bool capturing_ = false;
   assign::SingleKeyCapture capture_;
   LaunchPicker launchPicker_;

@@ -58,10 +58,10 @@ class AssignTest : public testing::Test {
     library = std::make_unique<TempDir>();
     MakeLibraryFolder(library->path(), withHook);
     resources.Load(library->folder());
+    ClearHookCalls();
     ASSERT_TRUE(page.Create(u"Stand-in page", WS_VISIBLE, 0, QRect(0, 0, 1340, 640), nullptr));
     dialog = std::make_unique<CKeyAssignmentDlg>(resources);
     ASSERT_TRUE(dialog->Create(&page, &page));
-    ClearHookCalls();
   }
 
   void TearDown() override {

@@ -231,6 +231,15 @@ TEST_F(AssignTest, EachAssignmentOpensOnItsOwnPage) {
   }
 }
 
+TEST_F(AssignTest, TheHiddenDialogCapturesNothing) {
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(HookCalls(), "") << "creating the dialog starts no capture";
+  ButtonInfo record{};
+  dialog->SetKeyRecord(&record);
+  dialog->SendMessage(CKeyAssignmentDlg::kHookMessage, kVkB, kPress);
+  EXPECT_EQ(dialog->WorkingCopy().byKeyNumber, 0);
+}
+
 TEST_F(AssignTest, EscapeAndReturnDoNotCloseTheDialog) {
   ButtonInfo record{};
   Open(record);
