@@ -1,5 +1,6 @@
 #include "keypage/assign/key_assignment_dlg.h"
 
+#include <QFont>
 #include <QPainter>
 #include <algorithm>
 
@@ -29,6 +30,33 @@ std::u16string FileNameOf(std::u16string_view path) {
   return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The labels of the macro editor's delay and insert panels, drawn onto the
+// background in these client rectangles (left, top, right, bottom).
+struct PanelCaption {
+  std::u16string_view key;
+  QRect rect;
+};
+constexpr QRect Ltrb(int left, int top, int right, int bottom) {
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+const PanelCaption kPanelCaptions[] = {
+    {u"DELAY_SETTING", Ltrb(613, 189, 794, 207)},
+    {u"RECORD_DELAY", Ltrb(636, 212, 817, 230)},
+    {u"DEFAULT_DELAY", Ltrb(636, 237, 817, 255)},
+    {u"MS", Ltrb(763, 237, 803, 255)},
+    {u"NO_DELAY", Ltrb(636, 261, 817, 279)},
+    {u"INSERT_EVENT", Ltrb(840, 146, 1021, 164)},
+    {u"KEY_STROKE", Ltrb(860, 170, 1041, 188)},
+    {u"MOUSE_BUTTON", Ltrb(860, 194, 1041, 212)},
+    {u"DELAY_TIME", Ltrb(860, 218, 1041, 236)},
+    {u"MS", Ltrb(978, 218, 1159, 236)},
+    {u"MOUSE_MOVEMENT", Ltrb(860, 241, 1041, 259)},
+    {u"X", Ltrb(860, 262, 872, 280)},
+    {u"Y", Ltrb(916, 262, 928, 280)},
+};
+constexpr COLORREF kPanelCaptionColor = 0xC2C2C2;
+constexpr int kPanelCaptionHeight = 15;
+
 }  // namespace
 
 CKeyAssignmentDlg::CKeyAssignmentDlg(PageResources& resources)
@@ -51,9 +79,8 @@ bool CKeyAssignmentDlg::Create(Window* parent, Window* notify) {
   notify_ = notify;
   resources_.EnsureStrings();
   const std::string skins = resources_.LibraryFolder() + "Skins/";
-  LoadSkinImage(skins + WideToUtf8(SkinValue(resources_.Skins(), kSection, u"MAIN_BASE")),
-                background_);
-  const QSize size = background_.isNull() ? QSize(1062, 552) : background_.size();
+  LoadSkinImage(skins + WideToUtf8(SkinValue(resources_.Skins(), kSection, u"MAIN_BASE")), base_);
+  const QSize size = base_.isNull() ? QSize(1062, 552) : base_.size();
   if (!Window::Create(kTitle, WS_POPUP, 0, QRect(QPoint(0, 0), size), parent)) return false;
   if (!CreateControls()) return false;
   // Without the library the single-key page captures nothing; the other
@@ -98,7 +125,24 @@ bool CKeyAssignmentDlg::CreateControls() {
   return true;
 }
 
+void CKeyAssignmentDlg::DrawPanelCaptions() {
+  background_ = base_.convertToFormat(QImage::Format_RGB32);
+  if (background_.isNull()) return;
+  QPainter painter(&background_);
+  QFont font(QString::fromStdU16String(GlobalFontFace(resources_.Strings())));
+  font.setPixelSize(kPanelCaptionHeight);
+  font.setWeight(QFont::Black);
+  painter.setFont(font);
+  painter.setPen(ToQColor(kPanelCaptionColor));
+  for (const PanelCaption& caption : kPanelCaptions) {
+    painter.drawText(caption.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     QString::fromStdU16String(Text(u"MACRO_STRING", caption.key)));
+  }
+}
+
 void CKeyAssignmentDlg::ReloadTexts() {
+  // The panel labels follow the language too, drawn on a fresh background.
+  DrawPanelCaptions();
   ok_.SetCaption(Text(u"MAIN", u"OK"));
   cancel_.SetCaption(Text(u"MAIN", u"CANCEL"));
   pageButtons_[kSingleKeyPage].SetCaption(Text(u"MAIN", u"SINGLEKEY"));

@@ -77,6 +77,7 @@ class CKeyAssignmentDlg : public Window {
   CBitmapBtn& MediaButton() { return media_; }
   CBitmapBtn& LaunchButton() { return launch_; }
   CBtnMenu* MediaMenu() { return mediaMenu_.get(); }
+  const QImage& Background() const { return background_; }
 
  protected:
   LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -85,6 +86,7 @@ class CKeyAssignmentDlg : public Window {
   bool CreateControls();
   bool CreateButton(CBitmapBtn& button, std::u16string_view key);
   void ShowPage(int page);
+  void DrawPanelCaptions();
   void ClearCaptions();
   void ShowKeyChoice(std::uint8_t vk);
   void ShowMediaChoice(std::uint32_t value);
@@ -120,7 +122,8 @@ class CKeyAssignmentDlg : public Window {
   };
   Choices choice_;
 
-  QImage background_;
+  QImage base_;        // MAIN_BASE as the skin has it
+  QImage background_;  // with the panel labels
   CBitmapBtn title_;
   CBitmapBtn macroTitle_;
   CBitmapBtn ok_;

@@ -1,5 +1,7 @@
 #include "shots.h"
 
+#include "assign_shots.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QWidget>
@@ -109,6 +111,7 @@ class Gallery {
     Sliders();
     Edits();
     ListAndScrollBar();
+    AddKeyAssignmentShots(pack_, shots_);
     return std::move(shots_);
   }
 
