@@ -79,7 +79,11 @@ class ModalUser {
   bool ran_ = false;
 };
 
+// The pointer goes there first, as a user's would: a button that holds the
+// mouse to see it leave lets go on the way.
 inline void ClickAt(Window& window, QPoint point) {
+  QTest::mouseMove(window.widget(), point);
+  ProcessPending();
   QTest::mouseClick(window.widget(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
