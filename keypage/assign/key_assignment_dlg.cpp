@@ -10,6 +10,7 @@
 #include "keypage/assign/launch_picker.h"
 #include "keypage/assign/media_functions.h"
 #include "keypage/key_catalogue.h"
+#include "keypage/macro/macro_list.h"
 #include "keypage/page_globals.h"
 #include "storage/text.h"
 
@@ -30,33 +31,6 @@ std::u16string FileNameOf(std::u16string_view path) {
   return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
 }
 
-// The labels of the macro editor's delay and insert panels, drawn onto the
-// background in these client rectangles (left, top, right, bottom).
-struct PanelCaption {
-  std::u16string_view key;
-  QRect rect;
-};
-constexpr QRect Ltrb(int left, int top, int right, int bottom) {
-  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
-const PanelCaption kPanelCaptions[] = {
-    {u"DELAY_SETTING", Ltrb(613, 189, 794, 207)},
-    {u"RECORD_DELAY", Ltrb(636, 212, 817, 230)},
-    {u"DEFAULT_DELAY", Ltrb(636, 237, 817, 255)},
-    {u"MS", Ltrb(763, 237, 803, 255)},
-    {u"NO_DELAY", Ltrb(636, 261, 817, 279)},
-    {u"INSERT_EVENT", Ltrb(840, 146, 1021, 164)},
-    {u"KEY_STROKE", Ltrb(860, 170, 1041, 188)},
-    {u"MOUSE_BUTTON", Ltrb(860, 194, 1041, 212)},
-    {u"DELAY_TIME", Ltrb(860, 218, 1041, 236)},
-    {u"MS", Ltrb(978, 218, 1159, 236)},
-    {u"MOUSE_MOVEMENT", Ltrb(860, 241, 1041, 259)},
-    {u"X", Ltrb(860, 262, 872, 280)},
-    {u"Y", Ltrb(916, 262, 928, 280)},
-};
-constexpr COLORREF kPanelCaptionColor = 0xC2C2C2;
-constexpr int kPanelCaptionHeight = 15;
-
 }  // namespace
 
 CKeyAssignmentDlg::CKeyAssignmentDlg(PageResources& resources)
@@ -64,6 +38,7 @@ CKeyAssignmentDlg::CKeyAssignmentDlg(PageResources& resources)
 
 CKeyAssignmentDlg::~CKeyAssignmentDlg() {
   CloseMediaMenu();
+  editor_.CloseEditors();
   DestroyWindow();
 }
 
@@ -86,6 +61,17 @@ bool CKeyAssignmentDlg::Create(Window* parent, Window* notify) {
   // Without the library the single-key page captures nothing; the other
   // pages work as ever.
   hook_.Load(resources_.LibraryFolder() + "KBHook.so");
+  // The macro page carries the macro editor. While it records, the dialog
+  // can neither be left nor switched to another page.
+  CMacroEditor::Host host;
+  host.window = this;
+  host.hook = &hook_;
+  host.menuChoiceMessage = kMacroChoiceMessage;
+  host.lockedWhileRecording = {&ok_, &cancel_, &reset_};
+  for (CBitmapBtn& button : pageButtons_) host.lockedWhileRecording.push_back(&button);
+  host.macroChanged = [this] { AssignCurrentMacro(); };
+  host.resources = &resources_;
+  if (!editor_.Create(std::move(host))) return false;
   ReloadTexts();
   ShowPage(kSingleKeyPage);
   return true;
@@ -126,23 +112,14 @@ bool CKeyAssignmentDlg::CreateControls() {
 }
 
 void CKeyAssignmentDlg::DrawPanelCaptions() {
-  background_ = base_.convertToFormat(QImage::Format_RGB32);
-  if (background_.isNull()) return;
-  QPainter painter(&background_);
-  QFont font(QString::fromStdU16String(GlobalFontFace(resources_.Strings())));
-  font.setPixelSize(kPanelCaptionHeight);
-  font.setWeight(QFont::Black);
-  painter.setFont(font);
-  painter.setPen(ToQColor(kPanelCaptionColor));
-  for (const PanelCaption& caption : kPanelCaptions) {
-    painter.drawText(caption.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromStdU16String(Text(u"MACRO_STRING", caption.key)));
-  }
+  background_ = base_;
+  editor_.DrawCaptions(background_);
 }
 
 void CKeyAssignmentDlg::ReloadTexts() {
   // The panel labels follow the language too, drawn on a fresh background.
   DrawPanelCaptions();
+  editor_.ReloadTexts();
   ok_.SetCaption(Text(u"MAIN", u"OK"));
   cancel_.SetCaption(Text(u"MAIN", u"CANCEL"));
   pageButtons_[kSingleKeyPage].SetCaption(Text(u"MAIN", u"SINGLEKEY"));
@@ -236,6 +213,7 @@ void CKeyAssignmentDlg::ShowPage(int page) {
   keyName_.ShowWindow(page == kSingleKeyPage);
   media_.ShowWindow(page == kMediaPage);
   launch_.ShowWindow(page == kLaunchPage);
+  editor_.ShowControls(page == kMacroPage);
   SetTitleFor(page);
   // A page that shows a choice makes it the key's assignment again, kind
   // and function together; a page without one leaves the assignment as it
@@ -253,6 +231,7 @@ void CKeyAssignmentDlg::ShowPage(int page) {
       break;
     case kMacroPage:
       EndCapture();
+      ShowMacroPage();
       break;
     case kMediaPage:
       EndCapture();
@@ -268,6 +247,21 @@ void CKeyAssignmentDlg::ShowPage(int page) {
       break;
   }
   Invalidate();
+}
+
+void CKeyAssignmentDlg::ShowMacroPage() {
+  editor_.PrepareMacroList();
+  // The key's macro becomes the current one; a key whose macro is gone gets
+  // the macro that is current in the dialog.
+  const int index = FindMacro(FieldText(working_.MacroName));
+  if (index >= 0) editor_.SetCurrentMacro(index);
+  editor_.LoadCurrentMacro();
+  AssignCurrentMacro();
+}
+
+void CKeyAssignmentDlg::AssignCurrentMacro() {
+  SelectFunction(kKindMacro, kFuncMacro);
+  CopyToField(working_.MacroName, editor_.CurrentMacroName());
 }
 
 void CKeyAssignmentDlg::SelectFunction(std::uint8_t kind, std::uint32_t function) {
@@ -296,13 +290,19 @@ LRESULT CKeyAssignmentDlg::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case kHookMessage:
-      OnHookMessage(wParam, lParam);
+      // The macro page records; the single-key page captures.
+      if (page_ == kMacroPage) {
+        editor_.OnHook(wParam, lParam);
+      } else {
+        OnHookMessage(wParam, lParam);
+      }
       return 0;
     case kMediaChoiceMessage:
       OnMediaChoice(lParam);
       return 0;
     case WM_LBUTTONDOWN:
       CloseMediaMenu();
+      editor_.CloseMacroMenu();
       break;
     case WM_KEYDOWN:
       // Escape and Return never close the dialog.
@@ -311,16 +311,19 @@ LRESULT CKeyAssignmentDlg::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       EndCapture();
       break;
     default:
+      if (editor_.HandleMessage(msg, wParam, lParam)) return 0;
       break;
   }
   return Window::windowProc(msg, wParam, lParam);
 }
 
 void CKeyAssignmentDlg::OnCommand(HWND sender) {
+  // With a menu open a click only closes it.
   if (MediaMenuOpen()) {
     CloseMediaMenu();
     return;
   }
+  if (editor_.CloseMacroMenu()) return;
   for (int p = 0; p < 4; ++p) {
     if (sender == pageButtons_[static_cast<std::size_t>(p)].handle()) {
       ShowPage(p);
@@ -337,21 +340,32 @@ void CKeyAssignmentDlg::OnCommand(HWND sender) {
     ChooseLaunchFile();
   } else if (sender == reset_.handle()) {
     OnReset();
+  } else {
+    editor_.OnCommand(sender);
   }
 }
 
 void CKeyAssignmentDlg::OnCancel() {
   // Capture ends with the dialog: no key of the desktop reaches a hidden window.
   EndCapture();
+  editor_.CloseEditors();
   g_pageBusy = 0;
   ShowWindow(false);
 }
 
 void CKeyAssignmentDlg::OnOk() {
+  if (page_ == kMacroPage) {
+    // The macro is saved first: a name that cannot be saved keeps the
+    // dialog open with the key unchanged. A macro renamed in the editor is
+    // saved under its new name, and the key follows it.
+    if (!editor_.SaveCurrentMacro()) return;
+    AssignCurrentMacro();
+  }
   if (record_ != nullptr) *record_ = working_;
   EndCapture();
   g_pageBusy = 0;
   if (notify_ != nullptr) notify_->PostMessage(kAssignedMessage, kAssignedCode, 0);
+  editor_.CloseEditors();
   ShowWindow(false);
 }
 

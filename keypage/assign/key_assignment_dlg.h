@@ -17,6 +17,7 @@
 #include "controls/btn_menu.h"
 #include "kbhook/hook_loader.h"
 #include "keypage/assign/single_key_capture.h"
+#include "keypage/macro/macro_editor.h"
 #include "platform/window/window.h"
 #include "storage/records.h"
 
@@ -77,6 +78,8 @@ class CKeyAssignmentDlg : public Window {
   CBitmapBtn& MediaButton() { return media_; }
   CBitmapBtn& LaunchButton() { return launch_; }
   CBtnMenu* MediaMenu() { return mediaMenu_.get(); }
+  // The macro editor of the macro page.
+  CMacroEditor& MacroEditor() { return editor_; }
   const QImage& Background() const { return background_; }
 
  protected:
@@ -86,6 +89,8 @@ class CKeyAssignmentDlg : public Window {
   bool CreateControls();
   bool CreateButton(CBitmapBtn& button, std::u16string_view key);
   void ShowPage(int page);
+  void ShowMacroPage();
+  void AssignCurrentMacro();
   void DrawPanelCaptions();
   void ClearCaptions();
   void ShowKeyChoice(std::uint8_t vk);
@@ -134,6 +139,7 @@ class CKeyAssignmentDlg : public Window {
   CBitmapBtn media_;
   CBitmapBtn launch_;
   std::unique_ptr<CBtnMenu> mediaMenu_;
+  CMacroEditor editor_;
 
   kbhook::HookLibrary hook_;
   bool capturing_ = false;

@@ -82,7 +82,11 @@ class AssignTest : public testing::Test {
     ProcessPending();
   }
 
+  // A hovered button holds the mouse until it sees the pointer leave; on the
+  // offscreen platform no pointer move reaches it, so the hold ends here, as
+  // the pointer's way to the next button ends it on a desktop.
   void Click(Window& button) {
+    Window::ReleaseCapture();
     QTest::mouseClick(button.widget(), Qt::LeftButton, {}, button.GetClientRect().center());
     ProcessPending();
   }
