@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 
 #include "controls/skin/skin_image.h"
@@ -345,12 +346,24 @@ void CKeyAssignmentDlg::OnCommand(HWND sender) {
   }
 }
 
+void CKeyAssignmentDlg::Hide() {
+  // A hovered button of the dialog holds the pointer until it sees the
+  // pointer leave, which a hidden button never sees: the hold ends here, or
+  // the next click anywhere on the desktop would be lost to it.
+  if (Window* holder = Window::FromHandle(Window::GetCapture())) {
+    if (holder->widget() != nullptr && holder->widget()->window() == widget()) {
+      Window::ReleaseCapture();
+    }
+  }
+  ShowWindow(false);
+}
+
 void CKeyAssignmentDlg::OnCancel() {
   // Capture ends with the dialog: no key of the desktop reaches a hidden window.
   EndCapture();
   editor_.CloseEditors();
   g_pageBusy = 0;
-  ShowWindow(false);
+  Hide();
 }
 
 void CKeyAssignmentDlg::OnOk() {
@@ -366,7 +379,7 @@ void CKeyAssignmentDlg::OnOk() {
   g_pageBusy = 0;
   if (notify_ != nullptr) notify_->PostMessage(kAssignedMessage, kAssignedCode, 0);
   editor_.CloseEditors();
-  ShowWindow(false);
+  Hide();
 }
 
 void CKeyAssignmentDlg::OnReset() {

@@ -102,6 +102,7 @@ class CKeyAssignmentDlg : public Window {
   void OnCommand(HWND sender);
   void OnOk();
   void OnCancel();
+  void Hide();
   void OnReset();
   void OnHookMessage(WPARAM code, LPARAM flags);
   void OnMediaChoice(LPARAM lParam);

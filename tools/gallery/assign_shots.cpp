@@ -69,6 +69,28 @@ void ShootLanguage(PageResources& resources, const std::string& language,
   dialog.SendMessage(WM_COMMAND, 0, HandleToLParam(dialog.LaunchButton().handle()));
   Settle();
   shots.push_back({prefix + "launch-chosen", dialog.widget()->grab().toImage()});
+
+  // The macro page with a short recording: "Macro 1" in the empty folder.
+  const auto click = [&](Window& button) {
+    dialog.SendMessage(WM_COMMAND, 0, HandleToLParam(button.handle()));
+  };
+  click(dialog.PageButton(CKeyAssignmentDlg::kMacroPage));
+  CMacroEditor& editor = dialog.MacroEditor();
+  std::uint64_t now = 1000;
+  editor.SetClock([&now] { return now; });
+  click(*editor.Button(u"BUTTON_RECORD"));
+  for (WPARAM key : {WPARAM{'Q'}, WPARAM{'M'}}) {
+    dialog.SendMessage(CKeyAssignmentDlg::kHookMessage, key, 0);
+    now += 120;
+    dialog.SendMessage(CKeyAssignmentDlg::kHookMessage, key, 0x80);
+    now += 300;
+  }
+  dialog.SendMessage(CKeyAssignmentDlg::kHookMessage, WM_LBUTTONDOWN, 0);
+  now += 90;
+  dialog.SendMessage(CKeyAssignmentDlg::kHookMessage, WM_LBUTTONUP, 0);
+  click(*editor.Button(u"BUTTON_RECORD"));
+  Settle();
+  shots.push_back({prefix + "macro-recorded", dialog.widget()->grab().toImage()});
   g_pageBusy = 0;
   dialog.DestroyWindow();
   page.DestroyWindow();
