@@ -16,6 +16,7 @@
 #include "controls/skin_scroll_wnd.h"
 #include "controls/skin/skin_rect.h"
 #include "controls/skin/skin_value.h"
+#include "macro_shots.h"
 
 namespace qm::gallery {
 namespace {
@@ -112,6 +113,7 @@ class Gallery {
     Edits();
     ListAndScrollBar();
     AddKeyAssignmentShots(pack_, shots_);
+    AddMacroShots(pack_, shots_);
     return std::move(shots_);
   }
 
