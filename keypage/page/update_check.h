@@ -38,8 +38,8 @@ class UpdateCheck {
   // How far the notice sits below the middle of the page.
   static constexpr int kNoticeDrop = 140;
 
-  // Starts the offered program; true when it was started, and the page
-  // then shows the notice when its timer kNoticeTimer fires.
+  // Starts the offered program when it exists; true when it was started,
+  // and the page then shows the notice when its timer kNoticeTimer fires.
   bool Run(const std::string& libraryFolder, WPARAM high, LPARAM low);
   // Shows the "Tip" box with text, owned by page, 140 pixels below where it
   // would be centred. It does not block the page.

@@ -240,6 +240,19 @@ TEST_F(ButtonTest, HoverCapturesTheMouseUntilItLeaves) {
   EXPECT_EQ(Shown(), kNormal);
 }
 
+// Focus or activation going elsewhere (a menu the click opened) ends the
+// hover; the mouse must not stay held, or the next click elsewhere is lost.
+TEST_F(ButtonTest, AHoverEndedOtherwiseReleasesTheMouse) {
+  for (const UINT msg : {UINT{WM_KILLFOCUS}, UINT{WM_MOUSELEAVE}}) {
+    MoveTo(button, QPoint(-10, 5));
+    MoveTo(button, kInside);
+    ASSERT_EQ(Window::GetCapture(), Handle());
+    button.SendMessage(msg, 0, 0);
+    EXPECT_FALSE(button.IsHovered());
+    EXPECT_EQ(Window::GetCapture(), kNoWindow) << msg;
+  }
+}
+
 TEST_F(ButtonTest, KeysDoNothing) {
   button.SetFocus();
   QTest::keyClick(button.widget(), Qt::Key_Space);
