@@ -10,6 +10,8 @@
 #include "controls/skin/skin_value.h"
 #include "controls/skin_button.h"
 #include "keypage/page/page_info_dlg.h"
+
+#include "keypage/assign/key_assignment_dlg.h"
 #include "keypage/page_globals.h"
 #include "storage/text.h"
 
@@ -163,6 +165,7 @@ void CPageInfoDlg::ReloadPageTexts() {
   }
   lighting_.ReloadTexts();
   for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i].Invalidate();
+  if (assignment_ != nullptr) assignment_->ReloadTexts();
   Invalidate();
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/btn_menu.h"
 #include "controls/skin/skin_value.h"
+#include "keypage/assign/key_assignment_dlg.h"
 #include "keypage/page/tray_start.h"
 #include "keypage/page_globals.h"
 #include "keypage/skin_language.h"
@@ -57,6 +58,10 @@ void CPageInfoDlg::StartUp() {
   // The lighting panel is built once, hidden, over the keyboard picture.
   lighting_.Create(this);
   lighting_.SetProfile(&working_.profile);
+  // The key assignment dialog lives as long as the page, hidden until a key
+  // is clicked.
+  assignment_ = std::make_unique<CKeyAssignmentDlg>(LibraryResources());
+  assignment_->Create(this, this);
   SelectProfile(working_.config.Profile);
   Button(PageButton::Apply).EnableWindow(true);
   StartTrayIconIfMissing(LibraryResources().LibraryFolder());
@@ -194,8 +199,15 @@ void CPageInfoDlg::ClickProfile(int number) {
 void CPageInfoDlg::OnKeyClicked(int key) {
   if (key < 0 || key >= kKeyCount) return;
   selectedKey_ = key;
-  // The key assignment dialog is shown from here for the key's working
-  // record; it sets g_pageBusy while it is open.
+  if (assignment_ == nullptr || !assignment_->exists()) return;
+  // The dialog edits a copy of the key's working record and writes it back
+  // on OK; it clears the busy flag when it closes.
+  assignment_->SetKeyRecord(&working_.profile.buttons[key]);
+  assignment_->ShowAssignment();
+  const QRect page = GetWindowRect();
+  const QRect dialog = assignment_->GetWindowRect();
+  assignment_->MoveWindow(QRect(page.topLeft() + QPoint(270, 39), dialog.size()));
+  g_pageBusy = 1;
 }
 
 void CPageInfoDlg::OnMacroButton() {

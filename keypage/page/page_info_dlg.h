@@ -24,6 +24,7 @@
 namespace qm {
 
 class CBtnMenu;
+class CKeyAssignmentDlg;
 
 // What the user edits, kept together so it is copied and compared whole.
 struct PageConfiguration {
@@ -109,6 +110,7 @@ class CPageInfoDlg : public Window {
   void OnMacroButton();
   void OnLightingToggle();
   bool LightingShown() const { return lightingShown_; }
+  CKeyAssignmentDlg* Assignment() { return assignment_.get(); }
 
   PageConfiguration& Working() { return working_; }
   const PageConfiguration& Saved() const { return saved_; }
@@ -171,6 +173,7 @@ class CPageInfoDlg : public Window {
   std::array<CBitmapBtnEx, kKeyCount> keys_;
   std::unique_ptr<CBtnMenu> menu_;
   CLightingDlg lighting_;
+  std::unique_ptr<CKeyAssignmentDlg> assignment_;
   UpdateCheck update_;
 
   // A drag of the host by the page's background, when the session's window

@@ -1,5 +1,6 @@
 #include "shots.h"
 
+#include "assign_shots.h"
 #include "page_shots.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,7 @@ class Gallery {
     Sliders();
     Edits();
     ListAndScrollBar();
+    AddKeyAssignmentShots(pack_, shots_);
     AddMacroShots(pack_, shots_);
     return std::move(shots_);
   }

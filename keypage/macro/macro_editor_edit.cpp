@@ -1,12 +1,13 @@
-// What the macro dialog does: its buttons, the recording of hook messages,
+// What the macro editor does: its buttons, the recording of hook messages,
 // the in-place editors, the macro menu, and saving.
 #include <QLineEdit>
 #include <algorithm>
 
 #include "controls/skin/skin_image.h"
 #include "controls/skin/skin_value.h"
-#include "keypage/macro/macro_dlg.h"
+#include "keypage/macro/macro_editor.h"
 #include "keypage/macro/macro_list.h"
+#include "keypage/macro/row_icons.h"
 #include "keypage/page_globals.h"
 #include "storage/macro_file.h"
 #include "storage/text.h"
@@ -15,12 +16,12 @@ namespace qm {
 namespace {
 
 // The controls that are disabled while recording: editing the events, the
-// macro's name and repeat count, switching macros, and leaving the dialog.
+// macro's name and repeat count, and switching macros. The host adds its
+// own (leaving the dialog).
 constexpr const char16_t* kEditingControls[] = {
-    u"BUTTON_UP",         u"BUTTON_DOWN",  u"BUTTON_TOP",         u"BUTTON_BOTTOM",
-    u"BUTTON_DELETE",     u"BUTTON_CLEAR", u"BUTTON_RECORDDELAY", u"BUTTON_OK",
-    u"BUTTON_CANCEL",     u"BUTTON_EXIT",  u"BUTTON_MACROMENU",   u"BUTTON_MACRONEW",
-    u"BUTTON_MACRODELETE"};
+    u"BUTTON_UP",       u"BUTTON_DOWN",       u"BUTTON_TOP",         u"BUTTON_BOTTOM",
+    u"BUTTON_DELETE",   u"BUTTON_CLEAR",      u"BUTTON_RECORDDELAY", u"BUTTON_MACROMENU",
+    u"BUTTON_MACRONEW", u"BUTTON_MACRODELETE"};
 
 int ToInt(const std::u16string& text) {
   long long value = 0;
@@ -38,9 +39,7 @@ std::u16string Number(long long value) {
 
 }  // namespace
 
-void CMacroDlg::OnCommand(HWND sender) {
-  // With the macro menu open a click only closes it.
-  if (CloseMacroMenu()) return;
+bool CMacroEditor::OnCommand(HWND sender) {
   const auto is = [&](std::u16string_view name) {
     CBitmapBtn* button = Button(name);
     return button != nullptr && button->handle() == sender;
@@ -69,37 +68,45 @@ void CMacroDlg::OnCommand(HWND sender) {
     NewMacro();
   } else if (is(u"BUTTON_MACRODELETE")) {
     DeleteMacro();
-  } else if (is(u"BUTTON_OK")) {
-    Close(true);
-  } else if (is(u"BUTTON_CANCEL") || is(u"BUTTON_EXIT")) {
-    Close(false);
+  } else {
+    return false;
   }
+  return true;
 }
 
-void CMacroDlg::SetEditing(bool enabled) {
+void CMacroEditor::SetEditing(bool enabled) {
   for (const char16_t* name : kEditingControls) {
     if (CBitmapBtn* button = Button(name)) button->EnableWindow(enabled);
   }
+  for (Window* control : host_.lockedWhileRecording) control->EnableWindow(enabled);
   nameEdit_.EnableWindow(enabled);
   repeatEdit_.EnableWindow(enabled);
 }
 
-void CMacroDlg::ToggleRecording() {
+void CMacroEditor::PostRecording(WPARAM stopped) {
+  if (Window* parent = host_.window->GetParent()) {
+    parent->PostMessage(UM_MACRO_RECORDING, stopped, 0);
+  }
+}
+
+void CMacroEditor::ToggleRecording() {
   CBitmapBtn* record = Button(u"BUTTON_RECORD");
-  XmlDocument& strings = LibraryResources().Strings();
-  Window* parent = GetParent();
+  XmlDocument& strings = Resources().Strings();
+  kbhook::HookLibrary* hook = host_.hook;
   if (!events_.Recording()) {
     if (nameEdit_.GetText().empty()) return;
     events_.StartRecording();
     record->SetCaption(SkinValue(strings, u"MACRO_STRING", u"STOP"));
     record->SetCheck(true);
     SetEditing(false);
-    if (parent != nullptr) parent->PostMessage(UM_MACRO_RECORDING, 0, 0);
+    PostRecording(0);
     list_.Invalidate();
     list_.UpdateWindow();
     list_.SetFocus();
-    hook_.InstallHook(handle());
-    hook_.EnableHook(true);
+    if (hook != nullptr) {
+      hook->InstallHook(host_.window->handle());
+      hook->EnableHook(true);
+    }
     return;
   }
   events_.StopRecording();
@@ -111,18 +118,20 @@ void CMacroDlg::ToggleRecording() {
   record->SetCaption(SkinValue(strings, u"MACRO_STRING", u"RECORD"));
   record->SetCheck(false);
   SetEditing(true);
-  if (parent != nullptr) parent->PostMessage(UM_MACRO_RECORDING, 1, 0);
-  hook_.EnableHook(false);
-  hook_.RemoveHook();
+  PostRecording(1);
+  if (hook != nullptr) {
+    hook->EnableHook(false);
+    hook->RemoveHook();
+  }
 }
 
-void CMacroDlg::OnHook(WPARAM code, LPARAM flags) {
+void CMacroEditor::OnHook(WPARAM code, LPARAM flags) {
   bool warnNow = false;
   switch (events_.OnHook(code, flags, &warnNow)) {
     case MacroEvents::HookResult::kStored: {
       const EventRow& row = events_.Rows().back();
       const int index = list_.AddString(row.text);
-      list_.SetItemIcon(index, IconImage(row.icon));
+      list_.SetItemIcon(index, RowIconImage(row.icon));
       list_.SetTopIndex(index);
       break;
     }
@@ -134,27 +143,27 @@ void CMacroDlg::OnHook(WPARAM code, LPARAM flags) {
   }
 }
 
-void CMacroDlg::StopAtLimit() {
+void CMacroEditor::StopAtLimit() {
   CBitmapBtn* record = Button(u"BUTTON_RECORD");
   record->SetCheck(false);
   // The button starts a recording again: it says so.
-  record->SetCaption(SkinValue(LibraryResources().Strings(), u"MACRO_STRING", u"RECORD"));
+  record->SetCaption(SkinValue(Resources().Strings(), u"MACRO_STRING", u"RECORD"));
   SetEditing(true);
-  if (Window* parent = GetParent()) parent->PostMessage(UM_MACRO_RECORDING, 1, 0);
-  hook_.EnableHook(false);
+  PostRecording(1);
+  if (host_.hook != nullptr) host_.hook->EnableHook(false);
   Warn(kWarnEventLimit);
 }
 
-void CMacroDlg::OpenInPlaceEditor(int row, int x) {
+void CMacroEditor::OpenInPlaceEditor(int row, int x) {
   if (row < 0 || row >= events_.Count()) return;
   const QRect item = list_.GetItemRect(row);
   const int w = item.width();
-  const QPoint topLeft = ScreenToClient(list_.ClientToScreen(item.topLeft()));
+  const QPoint topLeft = host_.window->ScreenToClient(list_.ClientToScreen(item.topLeft()));
   const MacroEvent& event = events_.Events()[static_cast<std::size_t>(row)];
   if (x > w / 2) {
     if (!delayEditor_) {
       delayEditor_ = std::make_unique<CRename>();
-      delayEditor_->Create(this, QRect());
+      delayEditor_->Create(host_.window, QRect());
     }
     delayEditor_->SetNumberMode(true);
     delayEditor_->SetTextLimit(6);
@@ -166,7 +175,7 @@ void CMacroDlg::OpenInPlaceEditor(int row, int x) {
     if (IsMovement(event.map)) return;  // a movement has no key to change
     if (!keyEditor_) {
       keyEditor_ = std::make_unique<CRename>();
-      keyEditor_->Create(this, QRect());
+      keyEditor_->Create(host_.window, QRect());
     }
     keyEditor_->SetNumberMode(false);
     keyEditor_->SetTextLimit(1);
@@ -179,7 +188,7 @@ void CMacroDlg::OpenInPlaceEditor(int row, int x) {
   editedRow_ = row;
 }
 
-void CMacroDlg::OnEditDone() {
+void CMacroEditor::OnEditDone() {
   if (delayEditor_) {
     events_.SetValue(editedRow_, ToInt(delayEditor_->Caption()));
     ShowRows(editedRow_);
@@ -191,8 +200,8 @@ void CMacroDlg::OnEditDone() {
   }
 }
 
-void CMacroDlg::CheckRepeat() {
-  KillTimer(kRepeatCheckTimer);
+void CMacroEditor::CheckRepeat() {
+  host_.window->KillTimer(kRepeatCheckTimer);
   const int n = ToInt(repeatEdit_.GetText());
   std::u16string corrected;
   if (n > kMaxRepeat) corrected = Number(kMaxRepeat);
@@ -202,10 +211,10 @@ void CMacroDlg::CheckRepeat() {
   if (QLineEdit* edit = repeatEdit_.lineEdit()) edit->end(false);
 }
 
-void CMacroDlg::OpenMacroMenu() {
-  PageResources& r = LibraryResources();
+void CMacroEditor::OpenMacroMenu() {
+  PageResources& r = Resources();
   menu_ = std::make_unique<CBtnMenu>();
-  menu_->SetOwner(this);
+  menu_->SetOwner(host_.window);
   const auto& list = MacroList();
   for (std::size_t i = 0; i < list.size(); ++i) {
     menu_->AddItem(list[i], static_cast<std::uint32_t>(i));
@@ -222,36 +231,44 @@ void CMacroDlg::OpenMacroMenu() {
   menu_->SetItemHeight(18);
   const QRect edit = nameEdit_.GetWindowRect();
   menu_->SetPosition(QPoint(edit.left(), edit.bottom() + 1));
-  menu_->SetChoiceMessage(UM_MENU_CHOICE);
+  menu_->SetChoiceMessage(host_.menuChoiceMessage);
   menu_->CreateAndShow();
   g_libraryMenu = menu_.get();
 }
 
-bool CMacroDlg::CloseMacroMenu() {
+bool CMacroEditor::CloseMacroMenu() {
   if (!menu_) return false;
+  // A popup closes itself on a click outside it, and that click is used up.
+  const bool open = menu_->exists();
   if (g_libraryMenu == menu_.get()) g_libraryMenu = nullptr;
   menu_->DestroyWindow();
   menu_.reset();
-  return true;
+  return open;
 }
 
-void CMacroDlg::OnMacroChosen(LPARAM lParam) {
+void CMacroEditor::OnMacroChosen(LPARAM lParam) {
   CloseMacroMenu();
   currentMacro_ = HIWORD(static_cast<std::uint64_t>(lParam));
   LoadCurrentMacro();
+  MacroChanged();
 }
 
-void CMacroDlg::NewMacro() {
+void CMacroEditor::MacroChanged() {
+  if (host_.macroChanged) host_.macroChanged();
+}
+
+void CMacroEditor::NewMacro() {
   const std::u16string name = NewMacroName();
   if (!CreateEmptyMacro(name)) {
-    Warn(kWarnEventLimit, SkinValue(LibraryResources().Strings(), u"MACRO_STRING", u"SAVE_FAILED"));
+    Warn(kWarnEventLimit, SkinValue(Resources().Strings(), u"MACRO_STRING", u"SAVE_FAILED"));
     return;
   }
   currentMacro_ = FindMacro(name);
   LoadCurrentMacro();
+  MacroChanged();
 }
 
-void CMacroDlg::DeleteMacro() {
+void CMacroEditor::DeleteMacro() {
   const std::u16string name = MacroNameAt(currentMacro_);
   if (name.empty() || MacroList().size() <= 1) return;
   if (Warn(kWarnDeleteMacro) != IDOK) return;
@@ -259,9 +276,10 @@ void CMacroDlg::DeleteMacro() {
   ListMacros();
   currentMacro_ = static_cast<int>(MacroList().size()) - 1;
   LoadCurrentMacro();
+  MacroChanged();
 }
 
-bool CMacroDlg::SaveCurrentMacro() {
+bool CMacroEditor::SaveCurrentMacro() {
   if (MacroList().empty()) {
     ListMacros();
     return true;
@@ -272,7 +290,7 @@ bool CMacroDlg::SaveCurrentMacro() {
     name = old;
     nameEdit_.SetText(old);
   }
-  XmlDocument& strings = LibraryResources().Strings();
+  XmlDocument& strings = Resources().Strings();
   if (!IsSafeFileName(name)) {
     Warn(kWarnEventLimit, SkinValue(strings, u"MACRO_STRING", u"BAD_NAME"));
     return false;
@@ -294,16 +312,14 @@ bool CMacroDlg::SaveCurrentMacro() {
   return true;
 }
 
-void CMacroDlg::Close(bool save) {
-  if (save && !SaveCurrentMacro()) return;
+void CMacroEditor::CloseEditors() {
+  CloseMacroMenu();
   delayEditor_.reset();
   keyEditor_.reset();
-  ShowWindow(false);
-  g_pageBusy = 0;
 }
 
-int CMacroDlg::Warn(int code, std::u16string_view text) {
-  return warning_ ? warning_(this, code, text) : IDOK;
+int CMacroEditor::Warn(int code, std::u16string_view text) {
+  return warning_ ? warning_(host_.window, code, text) : IDOK;
 }
 
 }  // namespace qm
