@@ -212,8 +212,7 @@ bool CHubDlg::PreTranslateHook(const MSG& msg, void* context) {
 
 bool CHubDlg::PreTranslateMessage(const MSG& msg) {
   if (library_.entries().dllPreTranslateMessage != nullptr) {
-    MSG copy = msg;
-    if (library_.entries().dllPreTranslateMessage(&copy) != 0) return true;
+    if (library_.entries().dllPreTranslateMessage(&msg) != 0) return true;
   }
   // Neither key ends the frame, whichever of its windows has the focus; the
   // frame's own dialogs and the page's pop-ups keep them.
