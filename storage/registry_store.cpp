@@ -1,8 +1,12 @@
 #include "storage/registry_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -238,7 +242,32 @@ std::ptrdiff_t FindValue(const std::vector<std::string>& lines, std::u16string_v
   return -1;
 }
 
+// Holds the key's write lock: an exclusive flock on ".lock" in the key's
+// folder. Writers of one key take turns, so the agent writing DevicePlug and
+// the frame writing ExitDeviceName at the same moment keep each other's
+// values. Without the lock file (a read-only folder) the write goes ahead.
+class KeyWriteLock {
+ public:
+  explicit KeyWriteLock(const std::string& valuesPath) {
+    const std::string folder = valuesPath.substr(0, valuesPath.rfind('/') + 1);
+    fd_ = open((folder + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ >= 0) {
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~KeyWriteLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  KeyWriteLock(const KeyWriteLock&) = delete;
+  KeyWriteLock& operator=(const KeyWriteLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 bool SetValue(const std::string& path, Value value) {
+  const KeyWriteLock lock(path);
   std::optional<std::vector<std::string>> lines = LoadLines(path);
   if (!lines) return false;
   if (lines->empty()) lines->push_back(kValuesHeader);
@@ -284,6 +313,7 @@ std::optional<std::uint32_t> RegistryKey::GetDword(std::u16string_view name) con
 
 bool RegistryKey::DeleteValue(std::u16string_view name) const {
   const std::string path = folder_ + kValuesFile;
+  const KeyWriteLock lock(path);
   std::optional<std::vector<std::string>> lines = LoadLines(path);
   if (!lines) return false;
   const auto removed = std::erase_if(*lines, [name](const std::string& line) {

@@ -14,8 +14,9 @@
 // any other form are ignored by reads and kept by writes.
 //
 // Key and value names match without regard to ASCII letter case, as in the
-// Windows registry. Each write replaces the values file atomically, so two
-// processes writing at once may lose one update but never corrupt the file.
+// Windows registry. Each write replaces the values file atomically, under an
+// exclusive lock of the key (the file ".lock" beside ".values"), so processes
+// writing to one key at once keep each other's values.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,13 @@
 #include "storage/registry_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "storage/text.h"
 #include "temp_dir.h"
 
 namespace qm {
@@ -115,6 +118,28 @@ TEST(RegistryStore, WritersOfDifferentValuesKeepEachOther) {
   EXPECT_EQ(frame->GetDword(u"DevicePlug"), 1u);
   EXPECT_EQ(agent->GetString(u"ExitDeviceName"), u"Keyboard");
   EXPECT_EQ(frame->GetString(u"FWVersion"), u"1.0");
+}
+
+TEST(RegistryStore, ProcessesWritingAtOnceKeepEveryValue) {
+  TempDir dir;
+  const auto key = RegistryStore(dir.folder()).CreateKey(u"SOFTWARE\\Quillmark");
+  ASSERT_TRUE(key);
+  constexpr int kWrites = 60;
+  const pid_t child = fork();
+  if (child == 0) {
+    bool ok = true;
+    for (int i = 0; i < kWrites; ++i) ok = key->SetDword(u"Child" + DecimalText(i), 1) && ok;
+    _exit(ok ? 0 : 1);
+  }
+  for (int i = 0; i < kWrites; ++i) EXPECT_TRUE(key->SetDword(u"Parent" + DecimalText(i), 2));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(key->GetDword(u"Child" + DecimalText(i)), 1u) << i;
+    EXPECT_EQ(key->GetDword(u"Parent" + DecimalText(i)), 2u) << i;
+  }
+  EXPECT_TRUE(key->ListSubkeys().empty());  // the lock file is no subkey
 }
 
 TEST(RegistryStore, AKeyRemovedAfterOpeningStoresNothing) {
