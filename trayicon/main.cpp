@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
 
   // The agent and the page may start the helper at nearly the same moment:
   // the lock decides between two new ones, the title finds one that runs.
+  // (The bus keeps "<title>.lock" for the title itself, so the lock has a
+  // name of its own.)
   qm::SingleInstance instance;
-  if (!instance.Acquire("Quillmark_TrayIcon") || qm::WindowExists({qm::kTrayIconTitle, {}})) {
+  if (!instance.Acquire("Quillmark_TrayIcon_Instance") || qm::WindowExists({qm::kTrayIconTitle, {}})) {
     return 0;
   }
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Run(const std::vector<std::string>& argv) {
+std::string RunTool(const std::vector<std::string>& argv) {
   SpawnedProgram program(argv);
   EXPECT_EQ(program.Wait(60000), 0) << argv[0] << "\n" << program.Output();
   return program.Output();
@@ -30,22 +30,22 @@ TEST(Package, HoldsTheInstalledFilesWithItsDependenciesAndUdevReload) {
   }
   ASSERT_FALSE(deb.empty()) << cpack.Output();
 
-  const std::string files = Run({"/usr/bin/dpkg-deb", "--contents", deb});
+  const std::string files = RunTool({"/usr/bin/dpkg-deb", "--contents", deb});
   for (const std::string& file : RequiredInstalledFiles()) {
     EXPECT_NE(files.find(" ./" + file + "\n"), std::string::npos) << file;
   }
   EXPECT_EQ(files.find("./usr/share/quillmark/devices/keyboard/"), std::string::npos)
       << "no compiled module below share/";
 
-  const std::string depends = Run({"/usr/bin/dpkg-deb", "--field", deb, "Depends"});
+  const std::string depends = RunTool({"/usr/bin/dpkg-deb", "--field", deb, "Depends"});
   for (const char* package : {"libqt6widgets6", "libudev1", "libc6", "fonts-liberation"}) {
     EXPECT_NE(depends.find(package), std::string::npos) << depends;
   }
-  const std::string description = Run({"/usr/bin/dpkg-deb", "--field", deb, "Description"});
+  const std::string description = RunTool({"/usr/bin/dpkg-deb", "--field", deb, "Description"});
   EXPECT_NE(description.find("\n .\n"), std::string::npos) << "a long description in paragraphs";
 
   TempDir control;
-  Run({"/usr/bin/dpkg-deb", "--control", deb, control.path().string()});
+  RunTool({"/usr/bin/dpkg-deb", "--control", deb, control.path().string()});
   const std::string postinst = ReadBytes(control.file("postinst"));
   EXPECT_NE(postinst.find("udevadm control --reload-rules"), std::string::npos) << postinst;
   EXPECT_EQ(fs::status(control.file("postinst")).permissions() & fs::perms::owner_exec,

@@ -28,15 +28,8 @@ namespace {
 
 const TitlePath kTray{kTrayIconTitle, {}};
 
-// The helper started with some variables of the environment changed.
-class Helper : public SpawnedProgram {
- public:
-  explicit Helper(const std::map<std::string, std::string>& changes)
-      : SpawnedProgram({TRAYICON_PATH}, changes) {}
-};
-
 TEST(TrayIconProgram, WithoutATraySaysSoOnceAndEndsWell) {
-  Helper helper({{"QT_QPA_PLATFORM", "offscreen"}});
+  SpawnedProgram helper({TRAYICON_PATH}, {{"QT_QPA_PLATFORM", "offscreen"}});
   EXPECT_EQ(helper.Wait(), 0);
   const std::string errors = helper.Output();
   EXPECT_NE(errors.find("no system tray"), std::string::npos) << errors;
@@ -47,7 +40,7 @@ TEST(TrayIconProgram, WithoutATraySaysSoOnceAndEndsWell) {
 TEST(TrayIconProgram, EndsAtOnceWhileAnotherHelperIsOnTheBus) {
   CTrayIconWnd running(QM_STAGE_BIN);
   ASSERT_TRUE(running.CreateTrayWindow());
-  Helper second({{"QT_QPA_PLATFORM", "offscreen"}});
+  SpawnedProgram second({TRAYICON_PATH}, {{"QT_QPA_PLATFORM", "offscreen"}});
   EXPECT_EQ(second.Wait(), 0);
   EXPECT_EQ(second.Output(), "") << "it ends before it looks for a tray";
   ASSERT_TRUE(PostByTitle(kTray, UM_DEVICE_LINK, 0, 0)) << "the first one still answers";
@@ -133,8 +126,10 @@ class XServerWithTray {
  private:
   xcb_atom_t Atom(const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(reply);
     return atom;
   }
@@ -156,11 +151,11 @@ TEST(TrayIconProgram, OnAnXServerWithATrayDocksAndRunsAlone) {
   const std::map<std::string, std::string> x11{
       {"DISPLAY", server.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"DBUS_SESSION_BUS_ADDRESS", ""}};
 
-  Helper first(x11);
-  EXPECT_TRUE(RunUntil([] { return WindowExists(kTray); }, 10000));
+  SpawnedProgram first({TRAYICON_PATH}, x11);
+  ASSERT_TRUE(RunUntil([] { return WindowExists(kTray); }, 10000)) << first.Output();
   EXPECT_TRUE(server.DockRequested(10000)) << "the icon asks the tray to take it";
 
-  Helper second(x11);
+  SpawnedProgram second({TRAYICON_PATH}, x11);
   EXPECT_EQ(second.Wait(), 0);
   EXPECT_TRUE(WindowExists(kTray));
   EXPECT_TRUE(PostByTitle(kTray, UM_DEVICE_LINK, 0, 0));
