@@ -32,7 +32,10 @@ TEST(Package, HoldsTheInstalledFilesWithItsDependenciesAndUdevReload) {
 
   const std::string files = RunTool({"/usr/bin/dpkg-deb", "--contents", deb});
   for (const std::string& file : RequiredInstalledFiles()) {
-    EXPECT_NE(files.find(" ./" + file + "\n"), std::string::npos) << file;
+    // A symbolic link is listed with its target after " -> ".
+    const bool listed = files.find(" ./" + file + "\n") != std::string::npos ||
+                        files.find(" ./" + file + " -> ") != std::string::npos;
+    EXPECT_TRUE(listed) << file;
   }
   EXPECT_EQ(files.find("./usr/share/quillmark/devices/keyboard/"), std::string::npos)
       << "no compiled module below share/";
@@ -50,6 +53,8 @@ TEST(Package, HoldsTheInstalledFilesWithItsDependenciesAndUdevReload) {
   EXPECT_NE(postinst.find("udevadm control --reload-rules"), std::string::npos) << postinst;
   EXPECT_EQ(fs::status(control.file("postinst")).permissions() & fs::perms::owner_exec,
             fs::perms::owner_exec);
+  // The autostart entry is the administrator's to change: a conffile.
+  EXPECT_EQ(ReadBytes(control.file("conffiles")), "/etc/xdg/autostart/quillmark-agent.desktop\n");
 }
 
 }  // namespace
