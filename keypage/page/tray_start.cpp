@@ -1,0 +1,22 @@
+#include "keypage/page/tray_start.h"
+
+#include <unistd.h>
+
+#include "platform/bus/message_bus.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/shell_open.h"
+#include "platform/window/quillmark_messages.h"
+
+namespace qm {
+
+bool StartTrayIconIfMissing(const std::string& libraryFolder) {
+  if (WindowExists({kTrayIconTitle, {}})) return false;
+  for (const std::string& folder : {libraryFolder, ProgramFolder()}) {
+    if (folder.empty()) continue;
+    const std::string program = folder + "trayicon";
+    if (access(program.c_str(), X_OK) == 0) return StartDetached(program, {});
+  }
+  return false;
+}
+
+}  // namespace qm

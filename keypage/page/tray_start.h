@@ -1,0 +1,13 @@
+// The tray helper: started with the page when its window is missing.
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// Starts "trayicon" when no window "Quillmark_TrayIcon" exists: the one in
+// the library folder, else the one beside the host program (where the agent
+// starts it from). Only an existing program is started. True when started.
+bool StartTrayIconIfMissing(const std::string& libraryFolder);
+
+}  // namespace qm
