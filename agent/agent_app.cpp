@@ -4,6 +4,7 @@
 
 #include "platform/system/program_folder.h"
 #include "storage/data_folder.h"
+#include "storage/registry_store.h"
 
 namespace qm {
 namespace {
@@ -23,6 +24,9 @@ bool CAgentApp::InitInstance() {
   if (!mutex_.Acquire(kAgentMutexName)) return false;
   folders_.program = ProgramFolder();
   folders_.data = EnsureDataFolder(kDataFolder);
+  // The user's settings key is made by whichever of the agent and the frame
+  // starts first, so DevicePlug and FWVersion are mirrored from the start.
+  RegistryStore(UserRegistryFolder(folders_.data)).CreateKey(kUserSettingsKey);
   folders_.resources = ResourceFolder(folders_.program);
   window_ = std::make_unique<CAgentWnd>(folders_);
   if (!window_->CreateAgentWindow()) return false;
