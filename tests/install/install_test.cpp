@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "installed_files.h"
@@ -73,19 +74,23 @@ TEST_F(InstalledTree, HoldsEveryFileInItsPlace) {
   for (const std::string& file : RequiredInstalledFiles()) {
     EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
   }
-  for (const char* program : {"quillmark-agent", "quillmarkctl", "quillmark-kbsim", "trayicon"}) {
+  for (const char* program :
+       {"quillmark", "quillmark-agent", "quillmarkctl", "quillmark-kbsim", "trayicon"}) {
     EXPECT_EQ(access(Installed(std::string("usr/bin/") + program).c_str(), X_OK), 0) << program;
   }
   const std::string rule = ReadText(Installed("usr/lib/udev/rules.d/70-quillmark.rules"));
   EXPECT_NE(rule.find("TAG+=\"uaccess\""), std::string::npos) << rule;
   EXPECT_NE(rule.find("258a"), std::string::npos) << rule;
-  // The keyboard's skins are beside its page library, in the private library folder.
-  EXPECT_TRUE(fs::is_regular_file(Installed("usr/lib/quillmark/devices/keyboard/Skins.xml")));
+  // The keyboard's page library with its skins is in the private library
+  // folder, and its descriptor names that folder as installed.
   EXPECT_FALSE(fs::exists(Installed("usr/share/quillmark/devices/keyboard")));
+  const std::string descriptor = ReadText(Installed("usr/share/quillmark/devices/Quillmark.ini"));
+  EXPECT_NE(descriptor.find("\nPath=/usr/lib/quillmark/devices/keyboard\n"), std::string::npos)
+      << descriptor;
 }
 
 TEST_F(InstalledTree, ProgramsFindTheirLibrariesThroughRelativeRunPaths) {
-  for (const char* program : {"quillmark-agent", "quillmarkctl", "trayicon"}) {
+  for (const char* program : {"quillmark", "quillmark-agent", "quillmarkctl", "trayicon"}) {
     SpawnedProgram readelf(
         {"/usr/bin/readelf", "-d", Installed(std::string("usr/bin/") + program)});
     ASSERT_EQ(readelf.Wait(), 0) << program;
@@ -126,42 +131,87 @@ TEST_F(InstalledTree, DesktopEntriesAndMetainfoPassTheirValidators) {
   EXPECT_NE(autostart.find("\nExec=quillmark-agent\n"), std::string::npos) << autostart;
 }
 
-TEST_F(InstalledTree, TheInstalledAgentDrivesTheSimulatedKeyboard) {
-  TempDir sim;
-  const std::string socket = sim.file("kbsim.sock");
-  const std::string log = sim.file("reports.log");
-  SpawnedProgram keyboard(
-      {Installed("usr/bin/quillmark-kbsim").string(), "serve", "--socket", socket, "--log", log},
-      InstalledEnvironment());
-  ASSERT_TRUE(RunUntil([&] { return fs::exists(socket); })) << keyboard.Output();
+// The installed simulated keyboard and agent, started as scripts/run does.
+class InstalledSystem : public InstalledTree {
+ protected:
+  void SetUp() override {
+    InstalledTree::SetUp();
+    if (HasFatalFailure()) return;
+    keyboard_ = std::make_unique<SpawnedProgram>(
+        std::vector<std::string>{Installed("usr/bin/quillmark-kbsim").string(), "serve", "--socket",
+                                 Socket(), "--log", sim_.file("reports.log")},
+        InstalledEnvironment());
+    ASSERT_TRUE(RunUntil([&] { return fs::exists(Socket()); })) << keyboard_->Output();
+    agent_ = std::make_unique<SpawnedProgram>(
+        std::vector<std::string>{Installed("usr/bin/quillmark-agent").string()}, Environment());
+    ASSERT_TRUE(RunUntil([&] { return WindowExists(kAgent); }, 10000)) << agent_->Output();
+  }
+  void TearDown() override {
+    if (agent_ && WindowExists(kAgent)) {
+      EXPECT_TRUE(PostByTitle(kAgent, WM_CLOSE));
+      EXPECT_EQ(agent_->Wait(), 0) << agent_->Output();
+    }
+  }
 
-  auto environment = InstalledEnvironment();
-  environment["QUILLMARK_USBPORT"] = "sim:" + socket;
-  SpawnedProgram agent({Installed("usr/bin/quillmark-agent").string()}, environment);
-  const TitlePath agentTitle{kAgentTitle, {}};
-  ASSERT_TRUE(RunUntil([&] { return WindowExists(agentTitle); }, 10000)) << agent.Output();
-
-  // Its libraries come from the installed tree, none from the build tree.
-  const std::string maps = ReadText("/proc/" + std::to_string(agent.pid()) + "/maps");
-  EXPECT_NE(maps.find(Installed("usr/lib/quillmark/libquillmark_platform.so").string()),
-            std::string::npos);
-  EXPECT_NE(maps.find(Installed("usr/lib/quillmark/libusbport.so.1").string()), std::string::npos);
-  EXPECT_EQ(maps.find(QM_BUILD_DIR), std::string::npos);
-
-  // A lighting write reaches the keyboard through the installed device library.
-  const auto reports = [&] {
-    std::ifstream in(log);
+  std::string Socket() const { return sim_.file("kbsim.sock"); }
+  std::map<std::string, std::string> Environment() const {
+    auto environment = InstalledEnvironment();
+    environment["QUILLMARK_USBPORT"] = "sim:" + Socket();
+    return environment;
+  }
+  std::size_t Reports() const {
+    std::ifstream in(sim_.file("reports.log"));
     std::size_t count = 0;
     for (std::string line; std::getline(in, line);) count += !line.starts_with("#");
     return count;
-  };
-  const std::size_t before = reports();
-  ASSERT_TRUE(PostByTitle(agentTitle, UM_APPLY_LIGHTING, 1, 0));
-  EXPECT_TRUE(RunUntil([&] { return reports() > before; }, 10000));
-  EXPECT_TRUE(fs::is_regular_file(home_.file("config") + "/Quillmark/config.ini"));
+  }
+  // The libraries a process of the installed tree has loaded: the installed
+  // ones, none from the build tree.
+  static void ExpectInstalledLibraries(pid_t pid, const std::vector<std::string>& libraries) {
+    const std::string maps = ReadText("/proc/" + std::to_string(pid) + "/maps");
+    for (const std::string& library : libraries) {
+      EXPECT_NE(maps.find(Installed(library).string()), std::string::npos) << library;
+    }
+    EXPECT_EQ(maps.find(QM_BUILD_DIR), std::string::npos);
+  }
 
-  ASSERT_TRUE(PostByTitle(agentTitle, WM_CLOSE));
-  EXPECT_EQ(agent.Wait(), 0) << agent.Output();
+  static inline const TitlePath kAgent{kAgentTitle, {}};
+  TempDir sim_;
+  std::unique_ptr<SpawnedProgram> keyboard_;
+  std::unique_ptr<SpawnedProgram> agent_;
+};
+
+TEST_F(InstalledSystem, TheAgentDrivesTheSimulatedKeyboard) {
+  ExpectInstalledLibraries(agent_->pid(), {"usr/lib/quillmark/libquillmark_platform.so",
+                                           "usr/lib/quillmark/libusbport.so.1"});
+  // A lighting write reaches the keyboard through the installed device library.
+  const std::size_t before = Reports();
+  ASSERT_TRUE(PostByTitle(kAgent, UM_APPLY_LIGHTING, 1, 0));
+  EXPECT_TRUE(RunUntil([&] { return Reports() > before; }, 10000));
+  EXPECT_TRUE(fs::is_regular_file(home_.file("config") + "/Quillmark/config.ini"));
+}
+
+TEST_F(InstalledSystem, TheFrameShowsTheKeyboardsPage) {
+  // The agent records the plugged keyboard where the frame looks for it.
+  const std::string config = home_.file("config") + "/Quillmark/config.ini";
+  ASSERT_TRUE(RunUntil(
+      [&] { return ReadText(config).find(Utf16LeBytes(u"Plug=1")) != std::string::npos; }, 10000));
+  // The installed descriptor names /usr/lib/...; this tree lies below DESTDIR,
+  // so the user's own descriptor (found first) names the same folder there.
+  std::string descriptor = ReadText(Installed("usr/share/quillmark/devices/Quillmark.ini"));
+  const std::string path = "/usr/lib/quillmark/devices/keyboard";
+  descriptor.replace(descriptor.find(path), path.size(),
+                     Installed("usr/lib/quillmark/devices/keyboard").string());
+  fs::create_directories(home_.file("data") + "/quillmark/devices");
+  WriteBytes(home_.file("data") + "/quillmark/devices/Quillmark.ini", descriptor);
+
+  SpawnedProgram frame({Installed("usr/bin/quillmark").string()}, Environment());
+  const TitlePath page{kFrameTitle, kPageTitle};
+  ASSERT_TRUE(RunUntil([&] { return WindowExists(page); }, 15000)) << frame.Output();
+  ExpectInstalledLibraries(frame.pid(), {"usr/lib/quillmark/libquillmark_platform.so",
+                                         "usr/lib/quillmark/devices/keyboard/Setting.so"});
+  ASSERT_TRUE(PostByTitle({kFrameTitle, {}}, WM_CLOSE));
+  EXPECT_EQ(frame.Wait(), 0) << frame.Output();
 }
 
 }  // namespace
