@@ -14,6 +14,7 @@
 #include "controls/skin_scroll_wnd.h"
 #include "controls/skin/skin_rect.h"
 #include "controls/skin/skin_value.h"
+#include "macro_shots.h"
 
 namespace qm::gallery {
 namespace {
@@ -109,6 +110,7 @@ class Gallery {
     Sliders();
     Edits();
     ListAndScrollBar();
+    AddMacroShots(pack_, shots_);
     return std::move(shots_);
   }
 

@@ -254,7 +254,9 @@ void Pack::WriteKeyTable() {
                                                 {0x5D, "Menu"},
                                                 {0x6A, "Num *"},
                                                 {0x6B, "Num +"},
-                                                {0x6C, "Num ,"},
+                                                // The keyboard's keypad Enter (key code 0x58)
+                                                // is held under this virtual key.
+                                                {0x6C, "Num Enter"},
                                                 {0x6D, "Num -"},
                                                 {0x6E, "Num ."},
                                                 {0x6F, "Num /"},
