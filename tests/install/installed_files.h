@@ -15,6 +15,8 @@ inline std::vector<std::string> RequiredInstalledFiles() {
       "usr/bin/trayicon",
       "usr/bin/quillmark",
       "usr/lib/quillmark/devices/keyboard/Setting.so",
+      "usr/lib/quillmark/devices/keyboard/KBHook.so",
+      "usr/lib/quillmark/KBHook_B.so",
       "usr/lib/quillmark/devices/keyboard/Skins.xml",
       "usr/lib/quillmark/devices/keyboard/table.xml",
       "usr/share/quillmark/devices/Quillmark.ini",
