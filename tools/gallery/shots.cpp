@@ -1,5 +1,7 @@
 #include "shots.h"
 
+#include "page_shots.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QWidget>
@@ -10,10 +12,10 @@
 #include "controls/clr_edit.h"
 #include "controls/list_box_ex.h"
 #include "controls/png_slider.h"
-#include "controls/skin_button.h"
-#include "controls/skin_scroll_wnd.h"
 #include "controls/skin/skin_rect.h"
 #include "controls/skin/skin_value.h"
+#include "controls/skin_button.h"
+#include "controls/skin_scroll_wnd.h"
 #include "macro_shots.h"
 
 namespace qm::gallery {
@@ -420,7 +422,9 @@ class Gallery {
 }  // namespace
 
 std::vector<Shot> TakeShots(SkinPack& pack) {
-  return Gallery(pack).Take();
+  std::vector<Shot> shots = Gallery(pack).Take();
+  TakePageShots(pack, shots);
+  return shots;
 }
 
 }  // namespace qm::gallery
