@@ -162,7 +162,7 @@ TEST(TrayIconProgram, OnAnXServerWithATrayDocksAndRunsAlone) {
   EXPECT_TRUE(PostByTitle(kTray, UM_DEVICE_LINK, 1, 0));
 
   ASSERT_TRUE(PostByTitle(kTray, WM_CLOSE));
-  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(first.Wait(), 0) << first.Output();
   EXPECT_EQ(first.Output().find("no system tray"), std::string::npos) << first.Output();
   EXPECT_FALSE(WindowExists(kTray));
 }
