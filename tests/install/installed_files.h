@@ -33,6 +33,11 @@ inline std::vector<std::string> RequiredInstalledFiles() {
       "usr/share/quillmark/hub/FrameSkins.xml",
       "usr/share/doc/quillmark/copyright",
       "usr/share/doc/quillmark/changelog.Debian.gz",
+      "usr/share/man/man1/quillmark.1.gz",
+      "usr/share/man/man1/quillmark-agent.1.gz",
+      "usr/share/man/man1/quillmarkctl.1.gz",
+      "usr/share/man/man1/quillmark-kbsim.1.gz",
+      "usr/share/man/man1/trayicon.1.gz",
   };
   return files;
 }
