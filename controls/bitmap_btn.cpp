@@ -8,8 +8,8 @@
 
 #include "controls/error_box.h"
 #include "controls/ole_drop.h"
-#include "controls/tint.h"
 #include "controls/skin/skin_image.h"
+#include "controls/tint.h"
 
 namespace qm {
 namespace {
@@ -269,6 +269,10 @@ void CBitmapBtn::ClearHover() {
   if (!hover_) return;
   hover_ = false;
   Invalidate();
+  // The mouse was held only to see the pointer leave. Once the hover ends
+  // otherwise (focus or activation went to another window, such as a menu
+  // this click opened), keeping it would swallow the next click elsewhere.
+  if (!tracking_ && GetCapture() == handle()) ReleaseCapture();
 }
 
 void CBitmapBtn::OnMouseMove(WPARAM flags, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "hub/warning_dlg.h"
 #include "platform/window/quillmark_messages.h"
@@ -69,9 +70,11 @@ void CHubDlg::CentreOnScreen() {
   if (screen == nullptr) return;
   const QRect desktop = screen->availableGeometry();
   const QSize size = GetWindowRect().size();
-  MoveWindow(QRect(desktop.left() + (desktop.width() - size.width()) / 2,
-                   desktop.top() + (desktop.height() - size.height()) / 2, size.width(),
-                   size.height()));
+  // A frame larger than the desktop keeps its top-left corner on it, where
+  // the page has its title and its first buttons.
+  MoveWindow(QRect(std::max(desktop.left(), desktop.left() + (desktop.width() - size.width()) / 2),
+                   std::max(desktop.top(), desktop.top() + (desktop.height() - size.height()) / 2),
+                   size.width(), size.height()));
 }
 
 int CHubDlg::ChooseFirstDevice() {
@@ -209,8 +212,7 @@ bool CHubDlg::PreTranslateHook(const MSG& msg, void* context) {
 
 bool CHubDlg::PreTranslateMessage(const MSG& msg) {
   if (library_.entries().dllPreTranslateMessage != nullptr) {
-    MSG copy = msg;
-    if (library_.entries().dllPreTranslateMessage(&copy) != 0) return true;
+    if (library_.entries().dllPreTranslateMessage(&msg) != 0) return true;
   }
   // Neither key ends the frame, whichever of its windows has the focus; the
   // frame's own dialogs and the page's pop-ups keep them.

@@ -10,13 +10,14 @@
 namespace qm {
 
 // The exports, extern "C", the caller removing the arguments. Texts are
-// zero-terminated UTF-16 strings.
+// zero-terminated UTF-16 strings. Results are 32-bit numbers.
 using InitialPageInfoFn = int (*)(HWND host);
 using SetPreAndNextDevFn = int (*)(const char16_t* previous, const char16_t* next);
-using UnIntialPageInfoFn = int (*)();
+// Returns the host window it let go of; the frame does not use it.
+using UnIntialPageInfoFn = HWND (*)();
 using ProcessFunctionFn = int (*)(UINT msg, WPARAM wParam, LPARAM lParam);
 using ProcessParentDefFn = int (*)(UINT msg, WPARAM wParam, LPARAM lParam);
-using DllPreTranslateMessageFn = int (*)(MSG* msg);
+using DllPreTranslateMessageFn = int (*)(const MSG* msg);
 
 struct PageEntryPoints {
   InitialPageInfoFn initialPageInfo = nullptr;

@@ -55,19 +55,17 @@ bool PostToAgent(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // The languages the settings menu offers after English and Simplified
-// Chinese, with the names they have in their own language for packs
-// without an entry.
+// Chinese, with their keys in the string document's LANGUAGE section.
 struct MenuLanguage {
   int number;
   std::u16string_view key;
-  std::u16string_view ownName;
 };
 constexpr MenuLanguage kMoreLanguages[] = {
-    {kLanguageGerman, u"GERMAN", u"Deutsch"},
-    {kLanguageFrench, u"FRENCH", u"Français"},
-    {kLanguageJapanese, u"JAPANESE", u"日本語"},
-    {kLanguageKorean, u"KOREAN", u"한국어"},
-    {kLanguageTraditionalChinese, u"CHINESE_TRADITIONAL", u"繁體中文"},
+    {kLanguageGerman, u"GERMAN"},
+    {kLanguageFrench, u"FRENCH"},
+    {kLanguageJapanese, u"JAPANESE"},
+    {kLanguageKorean, u"KOREAN"},
+    {kLanguageTraditionalChinese, u"CHINESE_TRADITIONAL"},
 };
 
 }  // namespace
@@ -210,9 +208,8 @@ void CPageInfoDlg::OpenSettingsMenu() {
   menu_->AddItem(SkinValue(strings, u"LANGUAGE", u"ENGLISH"), kMenuEnglish);
   menu_->AddItem(SkinValue(strings, u"LANGUAGE", u"CHINESE"), kMenuChinese);
   for (const MenuLanguage& language : kMoreLanguages) {
-    std::u16string text = SkinValue(strings, u"LANGUAGE", language.key);
-    if (text.empty()) text = language.ownName;
-    menu_->AddItem(text, kMenuLanguageBase + static_cast<std::uint32_t>(language.number));
+    menu_->AddItem(SkinValue(strings, u"LANGUAGE", language.key),
+                   kMenuLanguageBase + static_cast<std::uint32_t>(language.number));
   }
   // Below the settings button, kept inside the page.
   const QRect button = Button(PageButton::Setting).GetWindowRect();

@@ -12,7 +12,7 @@
 namespace qm::test {
 namespace {
 
-using Calls = std::vector<std::string>;
+using Lines = std::vector<std::string>;
 
 struct FirstDeviceCase {
   const char* what;
@@ -36,7 +36,7 @@ TEST_P(FirstDevice, IsChosenFromTheRememberedDeviceAndThePluggedOnes) {
     EXPECT_TRUE(RunUntilClosed());
   } else {
     EXPECT_FALSE(warningShown);
-    EXPECT_EQ(Calls("InitialPageInfo"), Calls{c.shown + " InitialPageInfo"});
+    EXPECT_EQ(Calls("InitialPageInfo"), Lines{c.shown + " InitialPageInfo"});
     EXPECT_TRUE(frame->IsWindowVisible());
   }
 }
@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstDeviceCase{"remembered in other letter case", 1, 1, u"b", "A"},
                       FirstDeviceCase{"nothing remembered", 1, 1, u"", "A"},
                       FirstDeviceCase{"none plugged", 0, 0, u"A", ""}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& test) {
+      std::string name = test.param.what;
       std::replace_if(
           name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
       return name;
@@ -69,7 +69,7 @@ TEST_F(HubFixture, DevicePathLoadsWithAndWithoutTrailingSlash) {
   Remember(u"A");
   Start();
   Post(UM_SHOW_DEVICE, 0, 1);
-  EXPECT_EQ(Calls("InitialPageInfo"), (Calls{"A InitialPageInfo", "B InitialPageInfo"}));
+  EXPECT_EQ(Calls("InitialPageInfo"), (Lines{"A InitialPageInfo", "B InitialPageInfo"}));
   EXPECT_EQ(frame->libraryFolder(), DeviceFolder("B") + "/");
 }
 
@@ -79,13 +79,13 @@ TEST_F(HubFixture, SwitchingTwiceLeavesOneLibraryLoadedAndTellsTheNeighbours) {
   Start();
   Post(UM_SHOW_DEVICE, 0, 1);
   Post(UM_SHOW_DEVICE, 0, static_cast<LPARAM>(-1));
-  Calls lifecycle;
+  Lines lifecycle;
   for (const std::string& line : Calls()) {
     if (line.find("key") == std::string::npos && line.find("Process") == std::string::npos) {
       lifecycle.push_back(line);
     }
   }
-  EXPECT_EQ(lifecycle, (Calls{"A load", "A InitialPageInfo", "A SetPreAndNextDev |B",
+  EXPECT_EQ(lifecycle, (Lines{"A load", "A InitialPageInfo", "A SetPreAndNextDev |B",
                               "A UnIntialPageInfo", "A unload", "B load", "B InitialPageInfo",
                               "B SetPreAndNextDev A|", "B UnIntialPageInfo", "B unload", "A load",
                               "A InitialPageInfo", "A SetPreAndNextDev |B"}));
@@ -100,7 +100,7 @@ TEST_F(HubFixture, NoNextDeviceShowsTheWarningAndCloses) {
   Post(UM_SHOW_DEVICE, 0, 1);
   EXPECT_TRUE(warningShown);
   EXPECT_TRUE(RunUntilClosed());
-  EXPECT_EQ(Calls("UnIntialPageInfo"), Calls{"B UnIntialPageInfo"});
+  EXPECT_EQ(Calls("UnIntialPageInfo"), Lines{"B UnIntialPageInfo"});
 }
 
 TEST_F(HubFixture, ClosingStopsThePageOnceAndRemembersTheDevice) {
@@ -111,9 +111,9 @@ TEST_F(HubFixture, ClosingStopsThePageOnceAndRemembersTheDevice) {
   frame->PostMessage(WM_CLOSE);
   ASSERT_TRUE(RunUntilClosed());
   frame.reset();
-  EXPECT_EQ(Calls("UnIntialPageInfo"), Calls{"B UnIntialPageInfo"});
+  EXPECT_EQ(Calls("UnIntialPageInfo"), Lines{"B UnIntialPageInfo"});
   EXPECT_EQ(Calls("ProcessParentDef").front(), "B ProcessParentDef 16 0 0");
-  EXPECT_EQ(Calls("unload"), Calls{"B unload"});
+  EXPECT_EQ(Calls("unload"), Lines{"B unload"});
   EXPECT_EQ(UserKey().GetString(u"ExitDeviceName"), u"B");
 }
 
@@ -124,7 +124,7 @@ TEST_F(HubFixture, MessagesAreHandedToThePageByTheirRange) {
   frame->SendMessage(0x0399, 1, 2);
   frame->SendMessage(WM_USER, 3, 4);
   frame->SendMessage(0x0500, 5, 6);
-  EXPECT_EQ(Calls(), (Calls{"A ProcessParentDef 921 1 2", "A ProcessFunction 1280 5 6"}));
+  EXPECT_EQ(Calls(), (Lines{"A ProcessParentDef 921 1 2", "A ProcessFunction 1280 5 6"}));
 }
 
 TEST_F(HubFixture, EscapeAndEnterNeverEndTheFrameAndThePageSeesKeysFirst) {
@@ -140,7 +140,7 @@ TEST_F(HubFixture, EscapeAndEnterNeverEndTheFrameAndThePageSeesKeysFirst) {
   ProcessPending();
   EXPECT_TRUE(frame->exists());
   EXPECT_EQ(Calls(),
-            (Calls{"A DllPreTranslateMessage 27", "A DllPreTranslateMessage 13",
+            (Lines{"A DllPreTranslateMessage 27", "A DllPreTranslateMessage 13",
                    "A DllPreTranslateMessage 65", "A key 65", "A DllPreTranslateMessage 66"}));
 }
 
@@ -165,7 +165,7 @@ TEST_P(DeviceLink, IsHandedToThePageWhichMayLeaveTheCloseToTheFrame) {
   Post(UM_DEVICE_LINK, c.wParam, 0);
   const std::string expected =
       "A ProcessFunction 21505 " + std::to_string(c.wParam) + " " + std::to_string(c.plugGiven);
-  EXPECT_EQ(Calls("ProcessFunction"), Calls{expected});
+  EXPECT_EQ(Calls("ProcessFunction"), Lines{expected});
   if (c.closes) {
     EXPECT_TRUE(RunUntilClosed());
   } else {
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"page_leaves_it_device_gone", "1", 0u, 0, 0, true},
                       LinkCase{"page_leaves_it_no_key", "1", std::nullopt, 0, 0, true},
                       LinkCase{"page_leaves_it_device_plugged", "1", 1u, 1, 1, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(HubFixture, DeviceLinkReloadsTheDevicesForTheNeighbourNames) {
   Install("A", 1);
@@ -188,7 +188,7 @@ TEST_F(HubFixture, DeviceLinkReloadsTheDevicesForTheNeighbourNames) {
   Install("C", 1);
   ClearCalls();
   Post(UM_DEVICE_LINK, 1, 0);
-  EXPECT_EQ(Calls("SetPreAndNextDev"), Calls{"A SetPreAndNextDev |C"});
+  EXPECT_EQ(Calls("SetPreAndNextDev"), Lines{"A SetPreAndNextDev |C"});
   EXPECT_EQ(frame->devices().devices().size(), 2u);
 }
 
@@ -199,7 +199,7 @@ TEST_F(HubFixture, APageWithOnlyInitialPageInfoIsShownAndNeverToldMore) {
   frame->SendMessage(0x0500, 0, 0);
   Post(UM_DEVICE_LINK, 1, 0);
   Post(UM_SHOW_DEVICE, 0, 1);
-  EXPECT_EQ(Calls(), (Calls{"A load", "A InitialPageInfo", "A unload", "B load",
+  EXPECT_EQ(Calls(), (Lines{"A load", "A InitialPageInfo", "A unload", "B load",
                             "B InitialPageInfo", "B SetPreAndNextDev A|"}));
 }
 
@@ -209,10 +209,10 @@ TEST_F(HubFixture, APageWithQt400ExitStaysLoadedForGood) {
   Start();
   Post(UM_SHOW_DEVICE, 0, 1);
   Post(UM_SHOW_DEVICE, 0, static_cast<LPARAM>(-1));
-  EXPECT_EQ(Calls("load"), (Calls{"A load", "B load"}));
-  EXPECT_EQ(Calls("unload"), Calls{"B unload"});
+  EXPECT_EQ(Calls("load"), (Lines{"A load", "B load"}));
+  EXPECT_EQ(Calls("unload"), Lines{"B unload"});
   EXPECT_EQ(Calls("InitialPageInfo"),
-            (Calls{"A InitialPageInfo", "B InitialPageInfo", "A InitialPageInfo"}));
+            (Lines{"A InitialPageInfo", "B InitialPageInfo", "A InitialPageInfo"}));
   const std::string path = DeviceFolder("A") + "/Setting.so";
   frame.reset();
   void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -239,7 +239,7 @@ TEST_F(DebugMode, OnShowsTheFrameFolderPageEvenForADeviceNotInstalled) {
   Install("A", 0);
   Start();
   EXPECT_FALSE(warningShown);
-  EXPECT_EQ(Calls("InitialPageInfo"), Calls{"frame InitialPageInfo"});
+  EXPECT_EQ(Calls("InitialPageInfo"), Lines{"frame InitialPageInfo"});
   EXPECT_EQ(frame->devices().current(), 0);
 }
 
@@ -252,7 +252,7 @@ TEST_F(DebugMode, OnTakesTheDebugDevicePageFromTheFrameFolderWheneverItIsShown) 
   Post(UM_SHOW_DEVICE, 0, static_cast<LPARAM>(-1));
   Post(UM_SHOW_DEVICE, 0, 1);
   EXPECT_EQ(Calls("InitialPageInfo"),
-            (Calls{"frame InitialPageInfo", "A InitialPageInfo", "frame InitialPageInfo"}));
+            (Lines{"frame InitialPageInfo", "A InitialPageInfo", "frame InitialPageInfo"}));
 }
 
 TEST_F(DebugMode, OffIgnoresTheDebugName) {
@@ -260,7 +260,7 @@ TEST_F(DebugMode, OffIgnoresTheDebugName) {
   Install("A", 1);
   Install("B", 1);
   Start();
-  EXPECT_EQ(Calls("InitialPageInfo"), Calls{"A InitialPageInfo"});
+  EXPECT_EQ(Calls("InitialPageInfo"), Lines{"A InitialPageInfo"});
 }
 
 TEST_F(HubFixture, FrameTakesItsOutlineAndSizeFromTheMask) {

@@ -1,67 +1,26 @@
 // The quillmark program itself: one frame per user, the warning and a clean
 // end without a keyboard, the titles other programs find it by.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <QElapsedTimer>
-#include <QThread>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include "hub/warning_dlg.h"
+#include "hub_process_support.h"
 #include "platform/bus/message_bus.h"
 #include "platform/window/quillmark_messages.h"
-#include "process_support.h"
 #include "storage/registry_store.h"
 #include "temp_dir.h"
 
 namespace qm::test {
 namespace {
 
-// Waits up to limitMs for the program to end; its exit status, or -2 when it
-// still runs.
-int WaitExit(ChildProcess& child, int limitMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < limitMs) {
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == child.pid()) {
-      return child.Wait();
-    }
-    QThread::msleep(10);
-  }
-  return -2;
-}
-
-bool WaitFor(const std::function<bool()>& done, int limitMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limitMs) QThread::msleep(10);
-  return done();
-}
-
 class HubProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
-      if (const char* value = std::getenv(name)) saved_[name] = value;
-    }
-    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-    setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
-    setenv("XDG_DATA_DIRS", dir.file("nothing").c_str(), 1);
-  }
-  void TearDown() override {
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
-      auto it = saved_.find(name);
-      if (it == saved_.end()) {
-        unsetenv(name);
-      } else {
-        setenv(name, it->second.c_str(), 1);
-      }
-    }
+    env.Set("XDG_CONFIG_HOME", dir.file("config"));
+    env.Set("XDG_DATA_HOME", dir.file("data"));
+    env.Set("XDG_DATA_DIRS", dir.file("nothing"));
   }
   // A plugged device whose page is the recording test page.
   void InstallPluggedDevice() {
@@ -77,7 +36,7 @@ class HubProcess : public ::testing::Test {
   RegistryStore Registry() const { return RegistryStore(dir.file("config/Quillmark/registry")); }
 
   TempDir dir;
-  std::map<std::string, std::string> saved_;
+  ScopedEnvironment env;
 };
 
 TEST_F(HubProcess, WithoutADeviceWarnsThenEndsWithStatusZero) {

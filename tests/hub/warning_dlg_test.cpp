@@ -25,6 +25,8 @@ class FrameWarning : public ::testing::Test {
   int Run(int number, const std::function<void(CWarningDlg&)>& act) {
     CWarningDlg dialog(nullptr, number, u"", u"", skins, buttons, QM_HUB_SKINS);
     QTimer::singleShot(0, [&] { act(dialog); });
+    // A test whose act misses the dialog fails instead of hanging.
+    QTimer::singleShot(5000, [&] { dialog.EndModal(-1); });
     return dialog.DoModal();
   }
   QRect Rect(std::u16string_view key) {
@@ -56,6 +58,10 @@ TEST_F(FrameWarning, EnterIsOkAndEscapeIsCancel) {
 }
 
 TEST_F(FrameWarning, NumberFiveHasItsOwnPairOfButtons) {
+  ASSERT_TRUE(skins.SetText(
+      u"<FRAMESKINS><WARN_5><MAIN_NORMAL>frame_warn_normal.jpg</MAIN_NORMAL>"
+      u"<MAIN_OVER>frame_warn_over.jpg</MAIN_OVER><MAIN_DOWN>frame_warn_down.jpg</MAIN_DOWN>"
+      u"</WARN_5></FRAMESKINS>"));
   const int result = Run(5, [&](CWarningDlg& dialog) {
     ASSERT_TRUE(dialog.cancelButton().exists());
     EXPECT_EQ(dialog.cancelButton().GetWindowRect().topLeft() - dialog.GetWindowRect().topLeft(),

@@ -221,14 +221,32 @@ TEST_F(PageTest, SettingsMenuChangesTheLanguage) {
   CBtnMenu* menu = page->SettingsMenu();
   ASSERT_NE(menu, nullptr);
   std::vector<std::uint32_t> items;
-  for (const BMPMENUINFO& item : menu->Items()) items.push_back(item.dwValue);
+  std::vector<std::u16string> texts;
+  for (const BMPMENUINFO& item : menu->Items()) {
+    items.push_back(item.dwValue);
+    texts.emplace_back(item.szText);
+  }
   EXPECT_EQ(items, (std::vector<std::uint32_t>{10001, 10002, 10101, 10102, 10302, 10303, 10304,
                                                10305, 10307}));
-  // A page button while the menu is open only closes it.
-  page->SendMessage(WM_COMMAND, BN_CLICKED,
-                    HandleToLParam(page->Button(PageButton::Apply).handle()));
+  // Every language is named in its own language by the pack.
+  EXPECT_EQ(std::vector<std::u16string>(texts.begin() + 2, texts.end()),
+            (std::vector<std::u16string>{u"English", u"简体中文", u"Deutsch", u"Français",
+                                         u"日本語", u"한국어", u"繁體中文"}));
+  // A page button while the menu is open only closes it: the settings
+  // button, still hovered when the menu opened, does not keep the mouse.
+  Click(PageButton::Apply);
   EXPECT_EQ(page->SettingsMenu(), nullptr);
   EXPECT_TRUE(ToAgent().empty());
+  EXPECT_FALSE(std::filesystem::exists(ProfilesFolder() + "Profile 1.profile"));
+
+  // One click on a row chooses it.
+  Click(PageButton::Setting);
+  ASSERT_NE(page->SettingsMenu(), nullptr);
+  ClickCentre(*page->SettingsMenu()->Row(4));
+  ProcessPending();
+  EXPECT_EQ(page->SettingsMenu(), nullptr);
+  EXPECT_EQ(IniFile(DataFolder() + "config.ini").GetInt(u"Setting", u"Language", 0),
+            kLanguageGerman);
 
   struct Case {
     std::uint32_t item;

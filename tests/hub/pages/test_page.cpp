@@ -89,11 +89,13 @@ __attribute__((visibility("default"))) int InitialPageInfo(qm::HWND host) {
 }
 
 #ifndef QM_PAGE_INITIAL
-__attribute__((visibility("default"))) int UnIntialPageInfo() {
+__attribute__((visibility("default"))) qm::HWND UnIntialPageInfo() {
   Log("UnIntialPageInfo");
+  const qm::HWND host =
+      page != nullptr && page->GetParent() != nullptr ? page->GetParent()->handle() : qm::kNoWindow;
   delete page;
   page = nullptr;
-  return 0;
+  return host;
 }
 #endif
 
@@ -121,7 +123,7 @@ __attribute__((visibility("default"))) int ProcessParentDef(qm::UINT msg, qm::WP
   return 1;
 }
 
-__attribute__((visibility("default"))) int DllPreTranslateMessage(qm::MSG* msg) {
+__attribute__((visibility("default"))) int DllPreTranslateMessage(const qm::MSG* msg) {
   if (msg->message != qm::WM_KEYDOWN) return 0;
   Log("DllPreTranslateMessage " + std::to_string(msg->wParam));
   return static_cast<long>(msg->wParam) == EnvNumber("QM_TEST_PAGE_CONSUME", -1) ? 1 : 0;
