@@ -302,8 +302,8 @@ LRESULT CPageInfoDlg::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_TIMER:
-      if (wParam == UpdateCheck::kNoticeTimer) {
-        KillTimer(UpdateCheck::kNoticeTimer);
+      // Only the timer that a started update program set shows the notice.
+      if (wParam == UpdateCheck::kNoticeTimer && KillTimer(UpdateCheck::kNoticeTimer)) {
         update_.ShowNotice(*this, SkinValue(LibraryResources().Strings(), u"MAIN", u"UPDATE"));
       }
       return 0;

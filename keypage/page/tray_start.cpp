@@ -8,15 +8,29 @@
 #include "platform/window/quillmark_messages.h"
 
 namespace qm {
+namespace {
+
+TrayStarter& StarterSlot() {
+  static TrayStarter starter;
+  return starter;
+}
+
+}  // namespace
 
 bool StartTrayIconIfMissing(const std::string& libraryFolder) {
   if (WindowExists({kTrayIconTitle, {}})) return false;
   for (const std::string& folder : {libraryFolder, ProgramFolder()}) {
     if (folder.empty()) continue;
     const std::string program = folder + "trayicon";
-    if (access(program.c_str(), X_OK) == 0) return StartDetached(program, {});
+    if (access(program.c_str(), X_OK) != 0) continue;
+    const TrayStarter& starter = StarterSlot();
+    return starter ? starter(program) : StartDetached(program, {});
   }
   return false;
+}
+
+void SetTrayStarter(TrayStarter starter) {
+  StarterSlot() = std::move(starter);
 }
 
 }  // namespace qm

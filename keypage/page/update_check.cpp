@@ -1,5 +1,7 @@
 #include "keypage/page/update_check.h"
 
+#include <sys/stat.h>
+
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
@@ -62,7 +64,10 @@ std::optional<std::string> OfferedUpdate(const std::string& libraryFolder, WPARA
 
 bool UpdateCheck::Run(const std::string& libraryFolder, WPARAM high, LPARAM low) {
   const std::optional<std::string> program = OfferedUpdate(libraryFolder, high, low);
-  if (!program) return false;
+  // A missing program is not opened: xdg-open would start, report an error of
+  // its own, and the user would be told that an update is under way.
+  struct stat info;
+  if (!program || stat(program->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const Starter& starter = StarterSlot();
   return starter ? starter(*program) : ShellOpen(*program);
 }
@@ -75,11 +80,12 @@ void UpdateCheck::ShowNotice(Window& page, std::u16string_view text) {
                               QMessageBox::Ok, owner);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
-  box->adjustSize();
-  QRect place(QPoint(0, 0), box->size());
-  if (owner != nullptr) place.moveCenter(owner->geometry().center());
-  box->move(place.topLeft() + QPoint(0, kNoticeDrop));
+  // The box takes its final size when it is shown; it is placed then, before
+  // it is drawn for the first time.
   box->show();
+  QRect place = box->frameGeometry();
+  if (owner != nullptr) place.moveCenter(owner->frameGeometry().center());
+  box->move(place.topLeft() + QPoint(0, kNoticeDrop));
   notice_ = box;
 }
 
