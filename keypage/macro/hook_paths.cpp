@@ -19,7 +19,7 @@ std::string KBHookPath() {
 
 std::string KBHookBPath() {
   if (!KBHookBFolder().empty()) return KBHookBFolder() + "KBHook_B.so";
-  return ProgramFolder() + "../lib/KBHook_B.so";
+  return ProgramFolder() + "../lib/quillmark/KBHook_B.so";
 }
 
 void SetKBHookBFolder(const std::string& folder) {

@@ -1,6 +1,7 @@
 // Where the page library's windows find the hook libraries: KBHook.so in the
 // page library's own folder, KBHook_B.so in the library folder of the running
-// program (lib/ beside its bin/, where its other shared libraries are).
+// program (lib/quillmark/ beside its bin/, where its other shared libraries
+// are).
 #pragma once
 
 #include <string>
