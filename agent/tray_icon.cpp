@@ -1,7 +1,5 @@
 #include "agent/tray_icon.h"
 
-#include <unistd.h>
-
 #include "platform/bus/message_bus.h"
 #include "platform/system/shell_open.h"
 #include "platform/window/quillmark_messages.h"
@@ -13,7 +11,7 @@ bool StartTrayIconIfMissing(const std::string& programFolder) {
   // Only the helper itself is started: a missing file is not handed to the
   // desktop's opener.
   const std::string program = programFolder + "trayicon";
-  if (access(program.c_str(), X_OK) != 0) return false;
+  if (!IsExecutableFile(program)) return false;
   return ShellOpen(program);
 }
 

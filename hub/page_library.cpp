@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace qm {
 namespace {
 
@@ -47,7 +50,14 @@ bool PageLibrary::Load(const std::string& folder) {
 void PageLibrary::Unload() {
   const bool resident = entries_.qt400Exit != nullptr;
   entries_ = PageEntryPoints{};
-  if (handle_ != nullptr && !resident) dlclose(handle_);
+  if (handle_ != nullptr && !resident) {
+    // Windows the page destroyed inside a message handler are deleted later;
+    // their code lives in the library, so they must go before it does.
+    if (QCoreApplication::instance() != nullptr) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    dlclose(handle_);
+  }
   handle_ = nullptr;
 }
 

@@ -1,7 +1,5 @@
 #include "keypage/page/tray_start.h"
 
-#include <unistd.h>
-
 #include "platform/bus/message_bus.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/shell_open.h"
@@ -22,7 +20,7 @@ bool StartTrayIconIfMissing(const std::string& libraryFolder) {
   for (const std::string& folder : {libraryFolder, ProgramFolder()}) {
     if (folder.empty()) continue;
     const std::string program = folder + "trayicon";
-    if (access(program.c_str(), X_OK) != 0) continue;
+    if (!IsExecutableFile(program)) continue;
     const TrayStarter& starter = StarterSlot();
     return starter ? starter(program) : StartDetached(program, {});
   }

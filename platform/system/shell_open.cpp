@@ -9,6 +9,12 @@
 #include <cstring>
 
 namespace qm {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 namespace {
 
 // Marks every descriptor above standard error close-on-exec, so the started
@@ -87,10 +93,7 @@ constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
 // some file systems (a FAT or NTFS stick gives it to every file); those are
 // opened like any other document.
 bool IsProgram(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0) {
-    return false;
-  }
+  if (!IsExecutableFile(path)) return false;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return true;  // runnable without being readable: let exec decide
   char start[4] = {};

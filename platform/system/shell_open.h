@@ -16,4 +16,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 // An executable file is started directly; anything else goes to xdg-open.
 bool ShellOpen(const std::string& path);
 
+// A regular file the caller may execute (a folder of the same name is not).
+bool IsExecutableFile(const std::string& path);
+
 }  // namespace qm

@@ -191,12 +191,14 @@ TEST_F(PageProgramsTest, TheTrayHelperStartsOnlyWhenMissingAndPresent) {
   page.reset();
   trayWindow.DestroyWindow();
 
-  // Not executable, then missing: nothing is started.
+  // Not executable, then missing, then a folder of that name: nothing is started.
   for (const bool present : {true, false}) {
     chmod(tray.c_str(), 0644);
     if (!present) fs::remove(tray);
     EXPECT_FALSE(StartTrayIconIfMissing(library.folder()));
   }
+  fs::create_directory(tray);
+  EXPECT_FALSE(StartTrayIconIfMissing(library.folder()));
   EXPECT_TRUE(trays.empty());
 }
 
