@@ -8,8 +8,8 @@
 
 #include "controls/error_box.h"
 #include "controls/ole_drop.h"
-#include "controls/tint.h"
 #include "controls/skin/skin_image.h"
+#include "controls/tint.h"
 
 namespace qm {
 namespace {
@@ -427,6 +427,11 @@ LRESULT CBitmapBtn::windowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CAPTURECHANGED:
       OnCaptureChanged();
+      return 0;
+    case WM_CANCELMODE:
+      // Another window of the program appeared. A hold that only waits to
+      // see the pointer leave ends; a press in progress keeps the mouse.
+      if (!tracking_) ClearHover();
       return 0;
     case WM_ENABLE:
       if (wParam == 0) ClearHover();

@@ -58,6 +58,17 @@ bool RunPreTranslateHook(const MSG& msg) {
   return preTranslateHook != nullptr && preTranslateHook(msg, preTranslateContext);
 }
 
+// A window of the process that appears cancels the mouse mode of a window
+// elsewhere that holds the mouse: its hold would take the first click meant
+// for the new window, which may have opened over the cursor without the
+// holder seeing the pointer leave. The holder decides what to give up.
+void CancelCaptureModeFor(const QWidget* shownWindow) {
+  Window* holder = registry::Lookup(captureWindow);
+  if (holder == nullptr || holder->widget() == nullptr) return;
+  if (holder->widget()->window() == shownWindow) return;
+  holder->SendMessage(WM_CANCELMODE, 0, 0);
+}
+
 void DeliverMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (Window* window = registry::Lookup(hwnd)) window->Dispatch(msg, wParam, lParam);
 }

@@ -11,6 +11,7 @@
 namespace qm {
 
 bool RunPreTranslateHook(const MSG& msg);
+void CancelCaptureModeFor(const QWidget* shownWindow);
 
 namespace {
 
@@ -170,6 +171,7 @@ void WindowWidget::focusOutEvent(QFocusEvent*) {
 }
 void WindowWidget::showEvent(QShowEvent*) {
   Send(WM_SHOWWINDOW, 1, 0);
+  if (isWindow()) CancelCaptureModeFor(this);
 }
 void WindowWidget::hideEvent(QHideEvent*) {
   Send(WM_SHOWWINDOW, 0, 0);

@@ -39,7 +39,6 @@ constexpr SkinBox kKey1{300, 150, 40, 40};         // KeyboardButtons.xml BUTTON
 constexpr SkinBox kKey2{388, 150, 40, 40};         // BUTTON_2
 constexpr SkinBox kKey3{432, 150, 40, 40};         // BUTTON_3
 constexpr SkinBox kApply{1202, 552, 116, 32};      // Buttons.xml MAIN
-constexpr SkinBox kTitle{24, 12, 700, 26};         // KEY_ASSIGNMENT BUTTON_TITLE
 constexpr SkinBox kOk{806, 506, 116, 32};          // KEY_ASSIGNMENT
 constexpr SkinBox kMacroPage{180, 54, 150, 34};    // KEY_ASSIGNMENT BUTTON_MACRO
 constexpr SkinBox kMediaPage{336, 54, 150, 34};    // KEY_ASSIGNMENT BUTTON_MEDIA
@@ -95,15 +94,11 @@ class AssignE2ETest : public AgentE2ETest {
   }
   static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
 
-  // Clicks a key of the picture and returns where its dialog opened.
-  // The first click after a key of the picture was pressed is lost on X:
-  // the key buttons start a drag on every press. The dialog's title takes
-  // that click, so the steps that follow are the dialog's own.
+  // Clicks a key of the picture and returns where its dialog opened, over
+  // the pointer: the next click is the dialog's own.
   std::optional<Point> OpenKey(Point page, const SkinBox& key) {
     ClickAt(key.Centre(page));
-    std::optional<Point> origin = WindowOrigin("Quillmark_SingleKey_Dlg");
-    if (origin) ClickAt({origin->x + kTitle.left + 400, origin->y + kTitle.top + 13});
-    return origin;
+    return WindowOrigin("Quillmark_SingleKey_Dlg");
   }
 
   bool DialogHidden() {

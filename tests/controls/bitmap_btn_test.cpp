@@ -253,6 +253,35 @@ TEST_F(ButtonTest, HoverEndedWithoutAMoveLetsTheMouseGo) {
   }
 }
 
+// A window of the program that opens (over the cursor, say) ends a hover
+// that no move, leave or lost focus has ended: the new window's first click
+// is its own. A press in progress keeps the mouse and still clicks.
+TEST_F(ButtonTest, AWindowThatAppearsEndsTheHoverHoldButNotAPress) {
+  MoveTo(button, kInside);
+  ASSERT_EQ(Window::GetCapture(), Handle());
+  RecordingWindow dialog;
+  ASSERT_TRUE(dialog.Create(u"Dialog", WS_POPUP | WS_VISIBLE, 0, button.GetWindowRect(), &owner));
+  ProcessPending();
+  EXPECT_FALSE(button.IsHovered());
+  EXPECT_EQ(Window::GetCapture(), kNoWindow);
+  QTest::mouseClick(dialog.widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  ProcessPending();
+  EXPECT_EQ(dialog.Of(WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(dialog.Of(WM_LBUTTONUP).size(), 1u);
+  dialog.DestroyWindow();
+
+  MoveTo(button, kInside);
+  Press();
+  RecordingWindow other;
+  ASSERT_TRUE(other.Create(u"Other", WS_POPUP | WS_VISIBLE, 0, QRect(0, 0, 20, 20), &owner));
+  ProcessPending();
+  EXPECT_EQ(Window::GetCapture(), Handle());
+  Release();
+  EXPECT_EQ(
+      owner.Of(WM_COMMAND),
+      (std::vector<Received>{{WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), HandleToLParam(Handle())}}));
+}
+
 TEST_F(ButtonTest, KeysDoNothing) {
   button.SetFocus();
   QTest::keyClick(button.widget(), Qt::Key_Space);
