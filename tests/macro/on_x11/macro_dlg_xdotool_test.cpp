@@ -85,7 +85,13 @@ TEST_F(MacroDlgOnX11, KeysAndAButtonTypedWhileRecordingAreEditedAndSaved) {
   ASSERT_TRUE(ClickAt(At(u"BUTTON_RECORD")));
   ASSERT_TRUE(RunUntil([&] { return Recording(); }));
 
-  ASSERT_TRUE(Xdotool({"key", "--delay", "300", "a", "b"}));
+  // A pause between the two keys that a busy machine cannot hide: the delay
+  // is taken when the editor handles each key, so a short pause would be
+  // measured short whenever the test's own process is held up.
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  ASSERT_TRUE(RunUntil([&] { return dialog.Events().Count() >= 2; }));
+  RunUntil([] { return false; }, 500);
+  ASSERT_TRUE(Xdotool({"key", "b"}));
   ASSERT_TRUE(RunUntil([&] { return dialog.Events().Count() >= 4; }));
   const QPoint onList = At(u"MACRO_DISPLAY", 200, 300);
   ASSERT_TRUE(Xdotool({"mousemove", "--sync", QString::number(onList.x()),
@@ -103,7 +109,7 @@ TEST_F(MacroDlgOnX11, KeysAndAButtonTypedWhileRecordingAreEditedAndSaved) {
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(IsPress(events[static_cast<std::size_t>(i)]), press[i]) << i;
   EXPECT_EQ(EventValue(events[0]), 1) << "the first event after the start";
-  EXPECT_GE(EventValue(events[2]), 150) << "B was typed 300 ms after A";
+  EXPECT_GE(EventValue(events[2]), 250) << "B was typed 500 ms after A";
   EXPECT_EQ(dialog.List().GetCount(), 6);
 
   // Select the row of B's press (rows of 20 pixels) and delete it.
