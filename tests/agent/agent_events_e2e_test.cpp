@@ -3,8 +3,6 @@
 // comes to the foreground of an X server.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -13,10 +11,9 @@
 #include <fstream>
 
 #include "agent_e2e_support.h"
+#include "private_x_server.h"
 #include "storage/ini_file.h"
 #include "storage/profile_file.h"
-
-extern char** environ;
 
 namespace qm::test {
 namespace {
@@ -83,33 +80,14 @@ TEST_F(AgentEventsE2ETest, ALaunchKeyStartsItsProgram) {
 // active window and the process that owns it.
 class XServer {
  public:
-  XServer() {
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-    std::string fd = std::to_string(ends[1]);
-    const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      pid_ = -1;
-    }
-    close(ends[1]);
-    std::string number;
-    for (char c; read(ends[0], &c, 1) == 1 && c != '\n';) number += c;
-    close(ends[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
   ~XServer() {
     if (connection_ != nullptr) xcb_disconnect(connection_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
   }
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
 
   // Creates a window owned by process pid and makes it the active one.
   bool Activate(pid_t pid) {
-    connection_ = xcb_connect(display_.c_str(), nullptr);
+    connection_ = xcb_connect(display().c_str(), nullptr);
     if (xcb_connection_has_error(connection_)) return false;
     xcb_ewmh_connection_t ewmh;
     if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection_, &ewmh), nullptr)) {
@@ -130,8 +108,7 @@ class XServer {
   static void xcb_aux_sync_free(xcb_connection_t* connection) {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   }
-  pid_t pid_ = -1;
-  std::string display_;
+  PrivateXServer server_;
   xcb_connection_t* connection_ = nullptr;
 };
 

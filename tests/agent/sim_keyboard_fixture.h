@@ -2,7 +2,6 @@
 // of the test, the device library pointed at it, and its report log.
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,16 +29,8 @@ class SimKeyboardTest : public AgentTest {
   std::string LogPath() const { return simFolder_.folder() + "kbsim.log"; }
   KbsimProcess& sim() { return *sim_; }
 
-  // The reports the keyboard received, one "u<usage> xx xx ..." line each;
-  // the simulator's own notes ("# ...") are left out.
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::ifstream log(LogPath());
-    for (std::string line; std::getline(log, line);) {
-      if (!line.starts_with("#")) lines.push_back(line);
-    }
-    return lines;
-  }
+  // The reports the keyboard received.
+  std::vector<std::string> LogLines() const { return ReportLines(LogPath()); }
 
   // Runs the event loop until the keyboard has received count reports.
   bool WaitForReports(std::size_t count, int limitMs = 10000) {

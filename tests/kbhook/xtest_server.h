@@ -3,8 +3,9 @@
 // with Qt's names.
 #pragma once
 
-#include <sys/types.h>
 #include <string>
+
+#include "private_x_server.h"
 
 namespace qm::test {
 
@@ -16,14 +17,13 @@ class XTestServer {
   XTestServer& operator=(const XTestServer&) = delete;
 
   bool ready() const { return connection_ != nullptr; }
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
   // A key by its evdev code, a button by its X number (1 left, 2 middle, 3 right).
   void Key(unsigned evdev, bool press);
   void Button(unsigned button, bool press);
 
  private:
-  pid_t pid_ = -1;
-  std::string display_;
+  PrivateXServer server_;
   void* connection_ = nullptr;
 };
 

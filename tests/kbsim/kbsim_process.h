@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,17 @@ inline CommandResult RunKbsim(const std::vector<std::string>& args) {
   waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   return result;
+}
+
+// The reports a simulator logged, one "u<usage> xx xx ..." line each; its
+// own notes ("# ...") are left out.
+inline std::vector<std::string> ReportLines(const std::string& logPath) {
+  std::vector<std::string> lines;
+  std::ifstream log(logPath);
+  for (std::string line; std::getline(log, line);) {
+    if (!line.starts_with("#")) lines.push_back(line);
+  }
+  return lines;
 }
 
 // A simulator serving until the object goes (SIGTERM, then waited for).

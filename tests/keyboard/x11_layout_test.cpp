@@ -1,8 +1,6 @@
 // The layout of a real X server: a private Xvfb with a keymap set by
 // setxkbmap, as a user's session would have it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +13,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/keyboard/keyboard_layout.h"
+#include "private_x_server.h"
 
 extern char** environ;
 
@@ -68,31 +68,14 @@ class X11Layout : public ::testing::Test {
     if (!IsExecutable("/usr/bin/Xvfb") || !IsExecutable("/usr/bin/setxkbmap")) {
       GTEST_SKIP() << "Xvfb or setxkbmap is not installed";
     }
-    // Xvfb picks a free display itself and writes its number to the pipe
-    // once it accepts clients; end of file means it failed to start.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);  // only the write end goes to Xvfb
-    server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-nolisten", "tcp",
-                     "-noreset"});
-    close(pipeEnds[1]);
-    std::string number;
-    char c;
-    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipeEnds[0]);
-    ASSERT_GT(server_, 0);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
-  }
-  void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
+    server_ = std::make_unique<test::PrivateXServer>(std::vector<std::string>{"-noreset"});
+    ASSERT_GT(server_->pid(), 0);
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    display_ = server_->display();
   }
 
+  std::unique_ptr<test::PrivateXServer> server_;
   std::string display_;
-  pid_t server_ = -1;
 };
 
 TEST_F(X11Layout, TakesTheKeymapOfTheServer) {

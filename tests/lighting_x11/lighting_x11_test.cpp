@@ -7,30 +7,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "agent/protocol/device_reports.h"
 #include "agent/protocol/key_matrix.h"
 #include "controls/skin/skin_rect.h"
 #include "controls/skin/skin_value.h"
-#include "kbsim_process.h"
-#include "page_host.h"
-#include "platform/bus/message_bus.h"
+#include "page_agent_fixture.h"
 #include "platform/window/quillmark_messages.h"
-#include "process_support.h"
 #include "storage/profile_file.h"
 #include "storage/xml_document.h"
-#include "temp_dir.h"
 
 namespace qm::test {
 namespace {
@@ -40,21 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kProfile = 1;  // the profile a fresh configuration selects
 constexpr int kEffectRowHeight = 16;
 constexpr int kPaintedKeys[] = {16, 30, 44};  // BUTTON_17, BUTTON_31, BUTTON_45
-
-// Waits in the event loop without spinning, so the agent and the simulator
-// keep the processor.
-bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(50);
-  QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
-}
 
 // Runs xdotool while the event loop goes on, as the page runs while a
 // person works.
@@ -70,18 +47,7 @@ std::string ReportLine(const device::Report& report) {
   return "u2 " + device::HexText(report.data(), report.size());
 }
 
-class LinkedHost : public PageHost {
- public:
-  bool keyboardIn = false;
-
- protected:
-  LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (msg == UM_DEVICE_LINK && wParam != 0) keyboardIn = true;
-    return PageHost::windowProc(msg, wParam, lParam);
-  }
-};
-
-class LightingOnX11 : public testing::Test {
+class LightingOnX11 : public PageWithAgentTest {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
@@ -89,22 +55,14 @@ class LightingOnX11 : public testing::Test {
     }
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
     fs::permissions(getenv("XDG_RUNTIME_DIR"), fs::perms::owner_all, fs::perm_options::replace);
-    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-    sim_ = std::make_unique<KbsimProcess>(simFolder_.folder() + "kbsim.sock",
-                                          simFolder_.folder() + "kbsim.log",
-                                          std::vector<std::string>{"--fw", "0x0105"});
-    ASSERT_TRUE(sim_->ready());
-    setenv("QUILLMARK_USBPORT", ("sim:" + sim_->socket()).c_str(), 1);
+    PageWithAgentTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string device = fs::path(QM_SETTING_SO).parent_path().string() + "/";
     buttons_.LoadFile(device + "Buttons.xml");
     keys_.LoadFile(device + "KeyboardButtons.xml");
 
-    std::string error;
-    ASSERT_TRUE(host_.Open(QM_SETTING_SO, error)) << error;
-    page_ = Window::FromHandle(FindChildWindow(host_.handle(), kPageTitle));
-    ASSERT_NE(page_, nullptr);
-    agent_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMARK_AGENT_PATH});
-    ASSERT_TRUE(WaitUntil([&] { return host_.keyboardIn; }, 15000));
+    OpenPageAndStartAgent();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitUntil(
         [&] {
           QWindow* window = host_.widget()->windowHandle();
@@ -112,18 +70,6 @@ class LightingOnX11 : public testing::Test {
         },
         10000));
   }
-  void TearDown() override {
-    host_.Close();
-    host_.DestroyWindow();
-    if (agent_ != nullptr) {
-      PostByTitle({kAgentTitle, {}}, WM_CLOSE);
-      EXPECT_EQ(agent_->Wait(), 0);
-    }
-    sim_.reset();
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("QUILLMARK_USBPORT");
-  }
-
   // The screen point at (dx, dy) inside a skin rectangle of the page, or at
   // its centre; the lighting panel lies at the page's top left corner.
   QPoint At(XmlDocument& file, std::u16string_view section, std::u16string_view key, int dx = -1,
@@ -185,14 +131,6 @@ class LightingOnX11 : public testing::Test {
     return EditColour();
   }
 
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::ifstream log(simFolder_.folder() + "kbsim.log");
-    for (std::string line; std::getline(log, line);) {
-      if (!line.starts_with("#")) lines.push_back(line);
-    }
-    return lines;
-  }
   bool WaitForLine(const std::string& line) {
     return WaitUntil(
         [&] {
@@ -208,11 +146,6 @@ class LightingOnX11 : public testing::Test {
     return profile;
   }
 
-  TempDir config_, simFolder_;
-  std::unique_ptr<KbsimProcess> sim_;
-  std::unique_ptr<ChildProcess> agent_;
-  LinkedHost host_;
-  Window* page_ = nullptr;
   XmlDocument buttons_, keys_;
 };
 

@@ -4,26 +4,18 @@
 // reaches the keyboard; the keyboard's profile key shows up on the page.
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "agent/protocol/device_reports.h"
 #include "agent/protocol/profile_image.h"
 #include "controls/skin/skin_rect.h"
 #include "controls/skin/skin_value.h"
-#include "kbsim_process.h"
-#include "page_host.h"
-#include "platform/bus/message_bus.h"
-#include "platform/window/quillmark_messages.h"
-#include "process_support.h"
+#include "page_agent_fixture.h"
 #include "storage/data_folder.h"
 #include "storage/profile_file.h"
 #include "storage/xml_document.h"
@@ -35,33 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-// The host as the frame is, noting when the agent says the keyboard is in.
-class LinkedHost : public PageHost {
- public:
-  bool keyboardIn = false;
-
- protected:
-  LRESULT windowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (msg == UM_DEVICE_LINK && wParam != 0) keyboardIn = true;
-    return PageHost::windowProc(msg, wParam, lParam);
-  }
-};
-
-// Waits in the event loop without spinning, so the agent and the simulator
-// keep the processor for their own pauses.
-bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(50);
-  QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
-}
 
 std::string ReportLine(std::uint16_t usage, const device::Report& report) {
   return "u" + std::to_string(usage) + " " + device::HexText(report.data(), report.size());
@@ -75,7 +40,7 @@ std::size_t Find(const Lines& haystack, const Lines& needle, std::size_t from) {
   return at == haystack.end() ? std::string::npos : static_cast<std::size_t>(at - haystack.begin());
 }
 
-class PageE2ETest : public testing::Test {
+class PageE2ETest : public PageWithAgentTest {
  protected:
   // A runtime folder of the test program's own: the agent's lock and the
   // window titles meet no other Quillmark on the machine. One for all tests,
@@ -92,40 +57,13 @@ class PageE2ETest : public testing::Test {
   }
 
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-    sim_ = std::make_unique<KbsimProcess>(simFolder_.folder() + "kbsim.sock",
-                                          simFolder_.folder() + "kbsim.log",
-                                          std::vector<std::string>{"--fw", "0x0105"});
-    ASSERT_TRUE(sim_->ready());
-    setenv("QUILLMARK_USBPORT", ("sim:" + sim_->socket()).c_str(), 1);
+    PageWithAgentTest::SetUp();
+    if (HasFatalFailure()) return;
     buttons_.LoadFile(DeviceFolder() + "Buttons.xml");
-  }
-  void TearDown() override {
-    host_.Close();
-    host_.DestroyWindow();
-    if (agent_ != nullptr) {
-      PostByTitle({kAgentTitle, {}}, WM_CLOSE);
-      EXPECT_EQ(agent_->Wait(), 0);
-    }
-    sim_.reset();
-    for (const char* name : {"XDG_CONFIG_HOME", "QUILLMARK_USBPORT"}) {
-      unsetenv(name);
-    }
   }
 
   static std::string DeviceFolder() { return fs::path(QM_SETTING_SO).parent_path().string() + "/"; }
   std::string ProfilesFolder() const { return config_.folder() + "Quillmark/Profiles/"; }
-
-  // The page in its host, then the agent, which tells the host once it has
-  // found the keyboard.
-  void StartPageAndAgent() {
-    std::string error;
-    ASSERT_TRUE(host_.Open(QM_SETTING_SO, error)) << error;
-    page_ = Window::FromHandle(FindChildWindow(host_.handle(), kPageTitle));
-    ASSERT_NE(page_, nullptr);
-    agent_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMARK_AGENT_PATH});
-    ASSERT_TRUE(WaitUntil([&] { return host_.keyboardIn; }, 15000));
-  }
 
   // A person's click at the centre of a page button of Buttons.xml.
   void ClickButton(std::u16string_view key) {
@@ -144,15 +82,6 @@ class PageE2ETest : public testing::Test {
     QPainter painter(&image);
     page_->widget()->render(&painter);
     return image;
-  }
-
-  Lines LogLines() const {
-    Lines lines;
-    std::ifstream log(simFolder_.folder() + "kbsim.log");
-    for (std::string line; std::getline(log, line);) {
-      if (!line.starts_with("#")) lines.push_back(line);
-    }
-    return lines;
   }
 
   // What the agent sends for a profile: its key code map, then its lighting.
@@ -193,17 +122,12 @@ class PageE2ETest : public testing::Test {
   }
 
   static inline TempDir* runtime_ = nullptr;
-  TempDir config_, simFolder_;
-  std::unique_ptr<KbsimProcess> sim_;
-  std::unique_ptr<ChildProcess> agent_;
-  LinkedHost host_;
-  Window* page_ = nullptr;
   XmlDocument buttons_;
 };
 
 TEST_F(PageE2ETest, ApplyOnThePageReachesTheKeyboard) {
   StoreProfile(1, 5, 9);
-  StartPageAndAgent();
+  OpenPageAndStartAgent();
   const std::size_t before = LogLines().size();
 
   ClickButton(u"BUTTON_APPLY");
@@ -216,7 +140,7 @@ TEST_F(PageE2ETest, ApplyOnThePageReachesTheKeyboard) {
 
 TEST_F(PageE2ETest, TheKeyboardsProfileKeyShowsThatProfileOnThePage) {
   StoreProfile(2, 30, 40);
-  StartPageAndAgent();
+  OpenPageAndStartAgent();
   const QImage profileOne = Look();
 
   ASSERT_EQ(sim_->Control({"input", "0d", "03", "02"}).status, 0);  // profile 2 on the keyboard

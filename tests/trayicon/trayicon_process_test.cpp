@@ -1,11 +1,7 @@
 // The tray helper as a program: without a tray it says so once and ends
 // well; with a helper already on the bus a new one ends at once; on an X
 // server with a tray it docks its icon and answers the agent's messages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -17,11 +13,10 @@
 
 #include "platform/bus/message_bus.h"
 #include "platform/window/quillmark_messages.h"
+#include "private_x_server.h"
 #include "spawned_program.h"
 #include "trayicon/tray_window.h"
 #include "window_test_support.h"
-
-extern char** environ;
 
 namespace qm::test {
 namespace {
@@ -51,32 +46,13 @@ TEST(TrayIconProgram, EndsAtOnceWhileAnotherHelperIsOnTheBus) {
 // selection and records the icons that ask to be docked.
 class XServerWithTray {
  public:
-  XServerWithTray() {
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-    std::string fd = std::to_string(ends[1]);
-    const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      pid_ = -1;
-    }
-    close(ends[1]);
-    std::string number;
-    for (char c; read(ends[0], &c, 1) == 1 && c != '\n';) number += c;
-    close(ends[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
   ~XServerWithTray() {
     if (connection_ != nullptr) xcb_disconnect(connection_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
   }
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
 
   bool OwnTraySelection() {
-    connection_ = xcb_connect(display_.c_str(), nullptr);
+    connection_ = xcb_connect(display().c_str(), nullptr);
     if (xcb_connection_has_error(connection_)) return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     tray_ = xcb_generate_id(connection_);
@@ -134,8 +110,7 @@ class XServerWithTray {
     return atom;
   }
 
-  pid_t pid_ = -1;
-  std::string display_;
+  PrivateXServer server_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t tray_ = 0;
   xcb_atom_t selection_ = XCB_ATOM_NONE;
